@@ -47,21 +47,27 @@ void RecordView::WriteChars(std::size_t offset, std::size_t capacity, std::strin
     if (capacity == 0) return;
     Require(offset, capacity);
     std::size_t n = std::min(text.size(), capacity - 1);
-    std::memcpy(data_ + offset, text.data(), n);
+    if (n > 0) std::memcpy(data_ + offset, text.data(), n);
     data_[offset + n] = 0;
 }
 
+// The length byte and the capacity are checked apart: capacity + 1 could wrap around.
+void RecordView::RequireLenText(std::size_t offset, std::size_t capacity) const {
+    Require(offset, 1);
+    Require(offset + 1, capacity);
+}
+
 std::string RecordView::ReadLenText(std::size_t offset, std::size_t capacity) const {
-    Require(offset, capacity + 1);
+    RequireLenText(offset, capacity);
     std::size_t n = std::min<std::size_t>(data_[offset], capacity);
     return std::string(reinterpret_cast<const char*>(data_ + offset + 1), n);
 }
 
 void RecordView::WriteLenText(std::size_t offset, std::size_t capacity, std::string_view text) const {
-    Require(offset, capacity + 1);
+    RequireLenText(offset, capacity);
     std::size_t n = std::min({text.size(), capacity, std::size_t(255)});
     data_[offset] = std::uint8_t(n);
-    std::memcpy(data_ + offset + 1, text.data(), n);
+    if (n > 0) std::memcpy(data_ + offset + 1, text.data(), n);
 }
 
 std::span<std::uint8_t> RecordView::Bytes(std::size_t offset, std::size_t length) const {
@@ -71,7 +77,7 @@ std::span<std::uint8_t> RecordView::Bytes(std::size_t offset, std::size_t length
 
 void RecordView::Fill(std::size_t offset, std::size_t length, std::uint8_t value) const {
     Require(offset, length);
-    std::memset(data_ + offset, value, length);
+    if (length > 0) std::memset(data_ + offset, value, length);
 }
 
 RecordView RecordView::Sub(std::size_t offset, std::size_t length) const {

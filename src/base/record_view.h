@@ -30,7 +30,9 @@ public:
     // True when a (length, offset) data area of the record is present (both above 0) and
     // lies wholly inside the record.
     bool ContainsArea(std::int64_t length, std::int64_t offset) const {
-        return length > 0 && offset > 0 && Contains(std::size_t(offset), std::size_t(length));
+        // Compared as 64-bit numbers: a size_t cast would wrap large values on a 32-bit build.
+        return length > 0 && offset > 0 && std::uint64_t(offset) <= size_ &&
+               std::uint64_t(length) <= size_ - std::uint64_t(offset);
     }
 
     std::uint8_t U8(std::size_t offset) const { return std::uint8_t(ReadLE(offset, 1)); }
@@ -69,6 +71,7 @@ public:
 
 private:
     void Require(std::size_t offset, std::size_t length) const;
+    void RequireLenText(std::size_t offset, std::size_t capacity) const;
     std::uint64_t ReadLE(std::size_t offset, std::size_t width) const;
     void WriteLE(std::size_t offset, std::size_t width, std::uint64_t value) const;
 

@@ -1,0 +1,16 @@
+// The screen the forms lay themselves out for. Headless here: the metrics are a setting,
+// 1280 x 1024 at 96 DPI until something sets them.
+#pragma once
+
+namespace pt::platform {
+
+struct ScreenMetrics {
+    int width = 1280;
+    int height = 1024;
+    int dpi = 96;
+};
+
+ScreenMetrics GetScreenMetrics();
+void SetScreenMetrics(const ScreenMetrics& metrics);
+
+}  // namespace pt::platform
