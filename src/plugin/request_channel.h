@@ -1,0 +1,17 @@
+// The one way from the plug-in to the host: every request goes through SendRequest, which
+// calls the host callback PT_Initialize received.
+#pragma once
+
+#include <cstdint>
+
+#include "include/pt_plugin.h"
+
+namespace pt::plugin {
+
+// Sends request `code` about `handle` (nil when about no object) with `record` (nil for a
+// request without data). The code pointer gets 10 when no host callback is installed,
+// 1 when the host raised, otherwise what the host stored. While the host works on the
+// request, the registered object of `handle` is marked busy. Never raises.
+bool SendRequest(pt_handle handle, std::int32_t code, void* record, std::int32_t* result_code);
+
+}  // namespace pt::plugin
