@@ -1,0 +1,22 @@
+// What loading the module does, in order: the message table gets its built-in texts, then
+// the plug-in registers the blank kind it implements (none yet: the service blank is still
+// to come, and until then PT_Initialize answers that no blank class is registered).
+// Unloading empties the message table again.
+#include "include/pt_plugin.h"
+#include "src/support/message_table.h"
+
+namespace {
+
+struct tModuleLoad {
+    tModuleLoad() { pt::support::ResetMessageTable(); }
+    ~tModuleLoad() { pt::support::ReleaseMessageTable(); }
+};
+
+const tModuleLoad ModuleLoad;
+
+// The exports live in the plug-in library; naming them here links them into the module.
+[[gnu::used]] void* const Exports[] = {reinterpret_cast<void*>(&PT_Initialize),
+                                       reinterpret_cast<void*>(&PT_ProcessMessage),
+                                       reinterpret_cast<void*>(&PT_Finalize)};
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "src/plugin/entry_points.h"
+
+#include <exception>
+#include <string>
+
+#include "src/base/cp1251_literal.h"
+#include "src/base/format.h"
+#include "src/plugin/blank_class.h"
+#include "src/plugin/message_record.h"
+#include "src/plugin/object_manager.h"
+#include "src/plugin/plugin_descriptor.h"
+#include "src/plugin/router.h"
+#include "src/support/log.h"
+
+namespace pt::plugin {
+
+namespace {
+
+// The steps of start-up that may fail; what they raise is reported by Initialize.
+bool StartUp(std::int32_t* payment_type, const char** type_name, pt_host_callback host_callback,
+             std::int32_t* result_code) {
+    tPluginDescriptor& d = PluginDescriptor;
+    const std::int32_t type = d.BlankClass->GetPaymentTypeId();
+    if (payment_type) *payment_type = type;
+    const char* name = d.BlankClass->GetTypeName();
+    if (type_name) *type_name = name;
+    d.HostCallback = host_callback;
+    if (d.FormClass) {
+        d.SharedForm = d.FormClass->Create();
+        if (!d.SharedForm) throw std::runtime_error("the blank form was not created");
+        d.SharedForm->Hide();
+    }
+    if (d.InitHook) return d.InitHook(result_code);
+    SetResult(result_code, RC_OK);
+    return true;
+}
+
+void FreeSharedForm() noexcept {
+    try {
+        PluginDescriptor.SharedForm.reset();
+    } catch (...) {
+    }
+}
+
+// Frees what the host left behind, saying how much it was.
+void FreeObjects() noexcept {
+    try {
+        PluginDescriptor.HostCallback = nullptr;
+        if (const tObjectManager* manager = GetObjectManager(); manager && manager->Count() > 0)
+            support::Log(base::Format("Зависших объектов: %d"_w1251, manager->Count()));
+        FreeObjectManager();
+    } catch (...) {
+    }
+}
+
+bool RunFinalizeHook(std::int32_t* result_code) noexcept {
+    try {
+        if (PluginDescriptor.FinalizeHook) return PluginDescriptor.FinalizeHook(result_code);
+        SetResult(result_code, RC_OK);
+        return true;
+    } catch (...) {
+        SetResult(result_code, RC_ERROR);
+        return false;
+    }
+}
+
+}  // namespace
+
+bool Initialize(pt_handle, std::int32_t* payment_type, const char** type_name, pt_host_callback host_callback,
+                std::int32_t* result_code) {
+    support::CreateLog();
+    CreateObjectManager();
+    SetResult(result_code, RC_BAD_RECORD);
+    if (!PluginDescriptor.BlankClass) return false;
+    std::string message;
+    try {
+        return StartUp(payment_type, type_name, host_callback, result_code);
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+    }
+    SetResult(result_code, RC_ERROR);
+    support::Log("PT_Initialize -> FAIL Message:" + message);
+    return false;
+}
+
+bool ProcessMessage(pt_handle handle, std::int32_t code, void* record, std::int32_t* result_code) {
+    const tMessageHandler handler = PluginDescriptor.MessageHandler ? PluginDescriptor.MessageHandler : &Router;
+    try {
+        return handler(handle, code, record, result_code);
+    } catch (...) {
+        SetResult(result_code, RC_ERROR);
+        return false;
+    }
+}
+
+bool Finalize(std::int32_t* result_code) {
+    PluginDescriptor.HostCallback = nullptr;
+    const bool result = RunFinalizeHook(result_code);
+    FreeSharedForm();
+    FreeObjects();
+    support::FreeLog();
+    return result;
+}
+
+}  // namespace pt::plugin

@@ -1,0 +1,84 @@
+// The registry that turns a host handle into the plug-in object standing for it: proxies
+// of calls, connections and sessions made on first use, and blanks made when the host asks
+// for one. It owns every object it registers; the host decides when each one dies.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "include/pt_plugin.h"
+#include "src/plugin/internal_class.h"
+
+namespace pt::plugin {
+
+class tBlankClass;
+class tPluginBlank;
+
+struct tObjectManagerItem {
+    std::int32_t Kind = 0;  // OBJ_CALL, OBJ_CONNECTION, OBJ_BLANK, OBJ_SESSION
+    pt_handle Handle = 0;   // the host handle; for a blank, the blank's own reference
+    std::unique_ptr<tInternalClass> Object;
+};
+
+class tObjectManager {
+public:
+    tObjectManager() = default;
+    ~tObjectManager();
+    tObjectManager(const tObjectManager&) = delete;
+    tObjectManager& operator=(const tObjectManager&) = delete;
+
+    // The first entry registered under `handle`, or nil (also for a nil handle); `index`
+    // is its position or -1.
+    tObjectManagerItem* FindItem(pt_handle handle, std::ptrdiff_t& index);
+    tObjectManagerItem* FindItem(pt_handle handle);
+    tInternalClass* FindObject(pt_handle handle);
+
+    // Get-or-create: an object already registered under the handle is returned whatever its
+    // kind, so callers check the type they get. Nil handle: nil.
+    tInternalClass* GetCallProxy(pt_handle handle);
+    tInternalClass* GetConnectionProxy(pt_handle handle);
+    tInternalClass* GetSessionProxy(pt_handle handle);
+
+    // Makes a blank of `blank_class`, loads the stored data (empty: a new blank), registers
+    // it under a fresh reference and announces it. Nil when the key is (-1, -1) or the data
+    // does not load. Raises what the blank raises; a blank that fails leaves no entry.
+    tPluginBlank* CreateBlank(const tBlankClass& blank_class, pt_handle host_handle,
+                              pt_handle session_handle, std::int32_t key_low,
+                              std::int32_t key_high, std::span<const std::uint8_t> data);
+
+    // Drops the entry, not its object: whoever calls it takes the object over.
+    bool RemoveItem(pt_handle handle);
+    // Drops the entry and frees its object.
+    bool RemoveAndFree(pt_handle handle);
+    // Drops the entry that holds `object`, if any; an object being freed calls it.
+    void Forget(const tInternalClass* object);
+
+    std::size_t Count() const { return Items.size(); }
+    // Frees every object still registered, first entry first.
+    void FreeAll();
+
+private:
+    using tFactory = std::unique_ptr<tInternalClass> (*)(pt_handle);
+    tInternalClass* GetOrCreate(pt_handle handle, std::int32_t kind, tFactory factory);
+    pt_handle MintReference();
+    std::unique_ptr<tInternalClass> Detach(std::size_t index);
+
+    std::vector<tObjectManagerItem> Items;
+    pt_handle NextReference = kFirstReference;
+
+    // Blank references are minted from a range of their own so that they rarely meet the
+    // host's handles; a value already registered is skipped.
+    static constexpr pt_handle kFirstReference = 0x5B000001u;
+};
+
+// The one object manager of an initialised plug-in, or nil.
+tObjectManager* GetObjectManager();
+// Replaces the object manager with a new, empty one (freeing an old one with its objects).
+void CreateObjectManager();
+// Frees the object manager with every object still registered.
+void FreeObjectManager();
+
+}  // namespace pt::plugin
