@@ -1,15 +1,15 @@
 // What loading the module does, in order: the message table gets its built-in texts, then
 // the plug-in registers the blank kind it implements (none yet: the service blank is still
 // to come, and until then PT_Initialize answers that no blank class is registered).
-// Unloading empties the message table again.
+// The translation file's path is read here too; unloading closes it and empties the table.
 #include "include/pt_plugin.h"
-#include "src/support/message_table.h"
+#include "src/support/translation_file.h"
 
 namespace {
 
 struct tModuleLoad {
-    tModuleLoad() { pt::support::ResetMessageTable(); }
-    ~tModuleLoad() { pt::support::ReleaseMessageTable(); }
+    tModuleLoad() { pt::support::InitializeTranslation(); }
+    ~tModuleLoad() { pt::support::FinalizeTranslation(); }
 };
 
 const tModuleLoad ModuleLoad;
