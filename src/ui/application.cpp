@@ -1,0 +1,126 @@
+#include "src/ui/application.h"
+
+#include <algorithm>
+
+#include "src/base/win1251.h"
+#include "src/platform/clock.h"
+#include "src/ui/form.h"
+#include "src/ui/headless_backend.h"
+#include "src/ui/timer.h"
+#include "src/ui/ui_error.h"
+
+namespace pt::ui {
+
+Application::Application(std::unique_ptr<Backend> backend)
+    : backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()) {}
+
+Application::~Application() = default;
+
+Form* Application::FindForm(std::string_view name) const {
+    for (Form* f : forms_)
+        if (base::SameText(f->Name(), name)) return f;
+    return nullptr;
+}
+
+bool Application::HasForm(const Form* form) const {
+    return std::find(forms_.begin(), forms_.end(), form) != forms_.end();
+}
+
+Form* Application::FormByHandle(std::uint32_t handle) const {
+    for (Form* f : forms_)
+        if (f->Handle() == handle) return f;
+    return nullptr;
+}
+
+Form* Application::ActiveForm() const { return modal_.empty() ? activeForm_ : modal_.back(); }
+
+void Application::Post(std::function<void()> action, std::string description) {
+    input_.push_back({std::move(action), std::move(description)});
+}
+
+void Application::AddForm(Form* form) { forms_.push_back(form); }
+
+void Application::RemoveForm(Form* form) {
+    std::erase(forms_, form);
+    std::erase(modal_, form);
+    if (activeForm_ == form) activeForm_ = nullptr;
+}
+
+void Application::SetActiveForm(Form* form) {
+    if (activeForm_ == form) return;
+    Form* previous = activeForm_;
+    activeForm_ = form;
+    if (previous && previous->OnDeactivate) previous->OnDeactivate(*previous);
+    if (form && form->OnActivate) form->OnActivate(*form);
+}
+
+void Application::PushModal(Form* form) { modal_.push_back(form); }
+
+void Application::PopModal(Form* form) { std::erase(modal_, form); }
+
+void Application::AddTimer(Timer* timer) { timers_.push_back(timer); }
+
+void Application::RemoveTimer(Timer* timer) { std::erase(timers_, timer); }
+
+bool Application::RunOneInput() {
+    if (input_.empty()) return false;
+    InputItem item = std::move(input_.front());
+    input_.pop_front();
+    item.action();
+    return true;
+}
+
+bool Application::FireDueTimers() {
+    const std::uint64_t now = platform::MonotonicMs();
+    // A timer's handler may free timers (a dialog closing), so work from a copy and check
+    // that each one still exists before firing it.
+    const std::vector<Timer*> snapshot = timers_;
+    bool fired = false;
+    for (Timer* t : snapshot) {
+        if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
+        if (!t->Running() || t->DueMs() > now) continue;
+        t->Fire();
+        fired = true;
+    }
+    return fired;
+}
+
+std::optional<std::uint64_t> Application::NextTimerDue() const {
+    std::optional<std::uint64_t> next;
+    for (const Timer* t : timers_)
+        if (t->Running() && (!next || t->DueMs() < *next)) next = t->DueMs();
+    return next;
+}
+
+void Application::ProcessMessages() {
+    if (hook_) hook_();
+    while (RunOneInput()) {
+    }
+    FireDueTimers();
+}
+
+void Application::RunUntil(const std::function<bool()>& done, std::string_view what) {
+    std::uint64_t idleSince = platform::MonotonicMs();
+    for (;;) {
+        if (done()) return;
+        if (hook_) {
+            hook_();
+            if (done()) return;
+        }
+        if (RunOneInput()) {
+            idleSince = platform::MonotonicMs();
+            continue;
+        }
+        if (FireDueTimers()) continue;
+        const std::uint64_t now = platform::MonotonicMs();
+        if (idleLimitMs_ != 0 && now - idleSince >= idleLimitMs_)
+            throw LoopStalledError(std::string(what) + ": no input for " + std::to_string(idleLimitMs_) +
+                                   " ms of clock time; giving up");
+        std::optional<std::uint64_t> next = NextTimerDue();
+        if (next && idleLimitMs_ != 0) next = std::min(*next, idleSince + idleLimitMs_);
+        if (!backend_->Wait(next))
+            throw LoopStalledError(std::string(what) + " can never end: no input queued and no timer running");
+    }
+}
+
+}  // namespace pt::ui

@@ -1,0 +1,103 @@
+// Application: the world the forms live in. It keeps the forms and which one is active,
+// the stack of modal forms, the running timers, a queue of input (actions that stand for
+// what a user or the host does) and the backend. Loops run here: a modal form's, and
+// RunUntil for tests. Each turn of a loop
+//   1. calls the loop hook (other work, such as host messages, runs there),
+//   2. runs one queued input item, or else
+//   3. fires the timers that are due (platform::MonotonicMs), or else
+//   4. waits through the backend until the next timer is due; when nothing is queued, no
+//      timer runs and the backend cannot wait for outside input, the loop gives up with
+//      LoopStalledError, as it does after IdleLimitMs of clock time without input.
+// There is no global application: the plug-in owns one, each test makes its own. Its
+// forms must be freed before it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/ui/backend.h"
+
+namespace pt::ui {
+
+class Form;
+class Timer;
+
+class Application {
+public:
+    // Headless backend in test-clock mode when none is given.
+    explicit Application(std::unique_ptr<Backend> backend = nullptr);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    Backend& GetBackend() const { return *backend_; }
+
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+
+    // Forms in order of creation.
+    const std::vector<Form*>& Forms() const { return forms_; }
+    Form* FindForm(std::string_view name) const;
+    bool HasForm(const Form* form) const;
+    Form* FormByHandle(std::uint32_t handle) const;
+    // The modal form on top, else the active form; nullptr when none.
+    Form* ActiveForm() const;
+    const std::vector<Form*>& ModalForms() const { return modal_; }
+
+    // Input queued for the loops, run in order.
+    void Post(std::function<void()> action, std::string description = {});
+    std::size_t PendingInput() const { return input_.size(); }
+    // Called at every turn of every loop.
+    void SetLoopHook(std::function<void()> hook) { hook_ = std::move(hook); }
+
+    // Runs all queued input and the timers that are due; never waits.
+    void ProcessMessages();
+    // Turns the loop until done() holds. `what` names the loop in errors.
+    void RunUntil(const std::function<bool()>& done, std::string_view what);
+
+    // Clock time a loop may wait without any input before it gives up; 0: no limit.
+    // One hour by default.
+    std::uint64_t IdleLimitMs() const { return idleLimitMs_; }
+    void SetIdleLimitMs(std::uint64_t ms) { idleLimitMs_ = ms; }
+
+    std::uint32_t NewHandle() { return ++lastHandle_; }
+
+private:
+    friend class Form;
+    friend class Timer;
+
+    void AddForm(Form* form);
+    void RemoveForm(Form* form);
+    void SetActiveForm(Form* form);
+    void PushModal(Form* form);
+    void PopModal(Form* form);
+    void AddTimer(Timer* timer);
+    void RemoveTimer(Timer* timer);
+    bool RunOneInput();
+    bool FireDueTimers();
+    std::optional<std::uint64_t> NextTimerDue() const;
+
+    struct InputItem {
+        std::function<void()> action;
+        std::string description;
+    };
+
+    std::unique_ptr<Backend> backend_;
+    std::string title_;
+    std::vector<Form*> forms_;
+    std::vector<Form*> modal_;
+    Form* activeForm_ = nullptr;
+    std::vector<Timer*> timers_;
+    std::deque<InputItem> input_;
+    std::function<void()> hook_;
+    std::uint64_t idleLimitMs_ = 3600000;
+    std::uint32_t lastHandle_ = 0;
+};
+
+}  // namespace pt::ui

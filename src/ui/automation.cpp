@@ -1,0 +1,242 @@
+#include "src/ui/automation.h"
+
+#include "src/base/win1251.h"
+#include "src/ui/application.h"
+#include "src/ui/button.h"
+#include "src/ui/combo_box.h"
+#include "src/ui/edit.h"
+#include "src/ui/form.h"
+#include "src/ui/list_box.h"
+#include "src/ui/list_view.h"
+#include "src/ui/memo.h"
+#include "src/ui/page_control.h"
+#include "src/ui/popup_menu.h"
+#include "src/ui/radio_group.h"
+#include "src/ui/status_bar.h"
+#include "src/ui/tab_set.h"
+#include "src/ui/ui_error.h"
+
+namespace pt::ui {
+namespace {
+
+bool EffectivelyEnabled(const Control& c) {
+    for (const Control* p = &c; p; p = p->Parent())
+        if (!p->Enabled()) return false;
+    return true;
+}
+
+void RequireUsable(const Control& c) {
+    if (!c.Showing()) throw AutomationError("'" + c.Name() + "' is not showing");
+    if (!EffectivelyEnabled(c)) throw AutomationError("'" + c.Name() + "' is disabled");
+}
+
+void FillLists(const Component& c, ControlState& s) {
+    if (auto* l = dynamic_cast<const ListBox*>(&c)) {
+        s.items = l->Items().ToVector();
+        s.selected = l->ItemIndex();
+        if (auto* cl = dynamic_cast<const CheckListBox*>(&c))
+            for (int i = 0; i < cl->Items().Count(); ++i) s.itemChecked.push_back(cl->Checked(i));
+    } else if (auto* cb = dynamic_cast<const ComboBox*>(&c)) {
+        s.items = cb->Items().ToVector();
+        s.selected = cb->ItemIndex();
+        s.droppedDown = cb->DroppedDown();
+    } else if (auto* m = dynamic_cast<const Memo*>(&c)) {
+        s.items = m->Lines().ToVector();
+    } else if (auto* t = dynamic_cast<const TabSet*>(&c)) {
+        s.items = t->Tabs().ToVector();
+        s.selected = t->TabIndex();
+    } else if (auto* p = dynamic_cast<const PageControl*>(&c)) {
+        for (const TabSheet* page : p->Pages()) s.items.push_back(page->Caption());
+        s.selected = p->ActivePageIndex();
+    } else if (auto* r = dynamic_cast<const RadioGroup*>(&c)) {
+        s.items = r->Items().ToVector();
+        s.selected = r->ItemIndex();
+    } else if (auto* v = dynamic_cast<const ListView*>(&c)) {
+        s.items = v->Columns().ToVector();
+    } else if (auto* b = dynamic_cast<const StatusBar*>(&c)) {
+        s.items = b->Panels().ToVector();
+    }
+}
+
+}  // namespace
+
+Automation Automation::Queued() const {
+    Automation a = *this;
+    a.queued_ = true;
+    return a;
+}
+
+void Automation::Do(std::string description, std::function<void()> action) const {
+    if (queued_) app_->Post(std::move(action), std::move(description));
+    else action();
+}
+
+Form& Automation::ActiveForm() const {
+    Form* f = app_->ActiveForm();
+    if (!f) throw AutomationError("no form is active");
+    return *f;
+}
+
+Component& Automation::Find(std::string_view path) const {
+    const std::size_t dot = path.find('.');
+    Form* form = nullptr;
+    std::string_view name = path;
+    if (dot != std::string_view::npos) {
+        form = app_->FindForm(path.substr(0, dot));
+        if (!form) throw AutomationError("no form named '" + std::string(path.substr(0, dot)) + "'");
+        name = path.substr(dot + 1);
+    } else {
+        form = &ActiveForm();
+    }
+    if (name.empty()) return *form;
+    Component* c = form->FindComponent(name);
+    if (!c) throw AutomationError("form '" + form->Name() + "' has no component '" + std::string(name) + "'");
+    return *c;
+}
+
+template <class T>
+T& Automation::FindAs(std::string_view path, const char* what) const {
+    Component& c = Find(path);
+    T* t = dynamic_cast<T*>(&c);
+    if (!t) throw AutomationError("'" + std::string(path) + "' is not " + what);
+    return *t;
+}
+
+void Automation::Focus(std::string_view control) const {
+    Do("focus " + std::string(control), [*this, name = std::string(control)] {
+        auto& c = FindAs<WinControl>(name, "a control that takes the focus");
+        RequireUsable(c);
+        if (!c.CanFocus()) throw AutomationError("'" + name + "' cannot take the focus");
+        c.ParentForm()->SetFocusedControl(&c);
+    });
+}
+
+void Automation::Type(std::string_view text) const {
+    Do("type", [*this, text = std::string(text)] {
+        for (char ch : text) ActiveForm().KeyPress(ch);
+    });
+}
+
+void Automation::PressKey(Key key, ShiftState shift) const {
+    Do("key " + std::to_string(key), [*this, key, shift] {
+        Form* form = &ActiveForm();
+        const bool consumed = form->KeyDown(key, shift);
+        // The key may have closed or freed the form; later parts go to whatever is active.
+        if (!consumed) {
+            const char ch = KeyChar(key, shift);
+            if (ch && app_->ActiveForm()) {
+                if (shift & kAltKey) app_->ActiveForm()->SysChar(ch);
+                else if (!(shift & kCtrlKey)) app_->ActiveForm()->KeyPress(ch);
+            }
+        }
+        if (app_->HasForm(form)) form->KeyUp(key, shift);
+    });
+}
+
+void Automation::AltChar(char ch) const {
+    Do("alt char", [*this, ch] { ActiveForm().SysChar(ch); });
+}
+
+void Automation::ChooseMenuItem(std::string_view item) const {
+    Do("menu " + std::string(item), [*this, name = std::string(item)] {
+        auto& mi = FindAs<MenuItem>(name, "a menu item");
+        if (!mi.Menu()) throw AutomationError("menu item '" + name + "' is in no menu");
+        if (!mi.Visible()) throw AutomationError("menu item '" + name + "' is hidden");
+        if (!mi.Enabled()) throw AutomationError("menu item '" + name + "' is disabled");
+        mi.Menu()->CloseMenu();
+        mi.Click();
+    });
+}
+
+void Automation::AnswerModal(std::string_view button) const {
+    Do("answer " + std::string(button), [*this, name = std::string(button)] {
+        if (app_->ModalForms().empty()) throw AutomationError("no modal form is open to answer with '" + name + "'");
+        Form& top = *app_->ModalForms().back();
+        auto* b = dynamic_cast<Button*>(top.FindComponent(name));
+        if (!b) throw AutomationError("modal form '" + top.Name() + "' has no button '" + name + "'");
+        RequireUsable(*b);
+        b->Click();
+    });
+}
+
+void Automation::CloseForm() const {
+    Do("close", [*this] { ActiveForm().Close(); });
+}
+
+void Automation::Click(std::string_view control) const {
+    Do("click " + std::string(control), [*this, name = std::string(control)] {
+        auto& c = FindAs<Control>(name, "a control");
+        RequireUsable(c);
+        c.MouseClick({c.ClientSize().width / 2, c.ClientSize().height / 2});
+    });
+}
+
+void Automation::ClickAt(std::string_view control, Point client) const {
+    Do("click " + std::string(control), [*this, name = std::string(control), client] {
+        auto& c = FindAs<Control>(name, "a control");
+        RequireUsable(c);
+        c.MouseClick(client);
+    });
+}
+
+void Automation::Select(std::string_view control, int index) const {
+    Do("select " + std::string(control), [*this, name = std::string(control), index] {
+        auto& c = FindAs<Control>(name, "a control");
+        RequireUsable(c);
+        ControlState s;
+        FillLists(c, s);
+        if (index < 0 || index >= int(s.items.size()))
+            throw AutomationError("'" + name + "' has no item " + std::to_string(index));
+        if (auto* l = dynamic_cast<ListBox*>(&c)) l->SelectByUser(index);
+        else if (auto* cb = dynamic_cast<ComboBox*>(&c)) cb->SelectByUser(index);
+        else if (auto* t = dynamic_cast<TabSet*>(&c)) t->SelectByUser(index);
+        else if (auto* p = dynamic_cast<PageControl*>(&c)) p->SelectByUser(index);
+        else if (auto* r = dynamic_cast<RadioGroup*>(&c)) r->SelectByUser(index);
+        else throw AutomationError("'" + name + "' has no items to pick from");
+    });
+}
+
+std::intptr_t Automation::SendMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam,
+                                      std::string_view form) const {
+    if (!queued_) {
+        Form& target = form.empty() ? ActiveForm() : FindAs<Form>(std::string(form) + ".", "a form");
+        return target.Perform(msg, wParam, lParam);
+    }
+    Do("message " + std::to_string(msg), [*this, form = std::string(form), msg, wParam, lParam] {
+        Form& target = form.empty() ? ActiveForm() : FindAs<Form>(form + ".", "a form");
+        target.Perform(msg, wParam, lParam);
+    });
+    return 0;
+}
+
+ControlState Automation::State(std::string_view control) const {
+    const Component& c = Find(control);
+    ControlState s;
+    s.name = c.Name();
+    s.className = c.Class().Name();
+    if (auto* mi = dynamic_cast<const MenuItem*>(&c)) {
+        s.caption = s.text = mi->Caption();
+        s.visible = s.showing = mi->Visible();
+        s.enabled = s.effectivelyEnabled = mi->Enabled();
+        s.checked = mi->Checked();
+        s.shortCut = mi->ShortCutValue();
+        return s;
+    }
+    auto* ctl = dynamic_cast<const Control*>(&c);
+    if (!ctl) return s;
+    s.caption = s.text = ctl->Text();
+    s.visible = ctl->Visible();
+    s.showing = ctl->Showing();
+    s.enabled = ctl->Enabled();
+    s.effectivelyEnabled = EffectivelyEnabled(*ctl);
+    s.bounds = ctl->ScreenBounds();
+    s.color = ctl->GetColor();
+    s.font = ctl->GetFont();
+    if (auto* w = dynamic_cast<const WinControl*>(ctl)) s.focused = w->Focused();
+    if (auto* e = dynamic_cast<const CustomEdit*>(ctl)) s.modified = e->Modified();
+    if (auto* r = dynamic_cast<const RadioButton*>(ctl)) s.checked = r->Checked();
+    FillLists(c, s);
+    return s;
+}
+
+}  // namespace pt::ui

@@ -1,0 +1,59 @@
+// What the framework asks of the windowing system: text measuring, system metrics and
+// colours, waiting for input, and being told when a window changes. The headless backend
+// (headless_backend.h) answers from fixed, documented numbers; a native one would realise
+// each WinControl as a real window and answer from the system.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "src/ui/color.h"
+#include "src/ui/font.h"
+#include "src/ui/geometry.h"
+
+namespace pt::ui {
+
+class Control;
+
+struct SystemMetrics {
+    int captionHeight = 19;   // title bar of a bordered form
+    int fixedFrame = 3;       // frame of a dialog or single-border form, each side
+    int sizingFrame = 4;      // frame of a sizeable form, each side
+    int border = 1;           // a flat single border
+    int edge = 2;             // a 3-D single border
+    int scrollBar = 17;       // width of a vertical scroll bar
+    int dialogBaseUnitX = 8;  // the system's dialog base units
+    int dialogBaseUnitY = 16;
+};
+
+enum TextFormat : unsigned {
+    kTextWordBreak = 1,   // break lines between words to fit the width
+    kTextExpandTabs = 2,  // tab stops every 8 average character widths
+};
+
+enum class WindowChange { Created, Destroyed, Shown, Hidden, Bounds, Text, Enabled, Region, BroughtToFront };
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Size of one line of text (no line breaks interpreted).
+    virtual Size TextExtent(const Font& font, std::string_view text) const = 0;
+    // The rectangle a text needs when drawn at most `width` wide (calculate-only drawing):
+    // width of the widest line, height of all lines.
+    virtual Size MeasureText(const Font& font, std::string_view text, int width, unsigned format) const = 0;
+    virtual const SystemMetrics& Metrics() const = 0;
+    // A plain colour for any colour, system colours resolved.
+    virtual Color ResolveColor(Color color) const = 0;
+
+    // Called by loops with nothing to do: wait until the clock reaches `untilMs`
+    // (platform::MonotonicMs), or for outside input when there is no deadline. False when
+    // nothing can ever arrive, so that the loop can give up.
+    virtual bool Wait(std::optional<std::uint64_t> untilMs) = 0;
+
+    // A window of the control changed; a native backend mirrors it.
+    virtual void WindowChanged(Control& control, WindowChange change) = 0;
+};
+
+}  // namespace pt::ui

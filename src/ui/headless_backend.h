@@ -1,0 +1,44 @@
+// The backend without windows, for Linux and for tests. Its numbers are fixed so that
+// sizes can be checked:
+//
+//   With e = the font's character height in pixels (|Font.height|):
+//   - every character (Windows-1251 byte) is ceil(3e/5) pixels wide, bold or not;
+//   - a line is ceil(5e/4) pixels high;
+//   - a tab, when expanded, advances to the next multiple of 8 character widths;
+//   - measuring with word break splits at blanks; a word wider than the width stands on a
+//     line of its own and widens the result; CR LF, LF or CR start a new line; an empty text
+//     is one empty line (width 0, one line high).
+//   System metrics are those of SystemMetrics' defaults (caption 19, dialog frame 3, ...).
+//   System colours are the classic grey scheme (ButtonFace #D4D0C8, Window white, ...).
+//
+// Waiting: in test-clock mode (the default) the platform test clock jumps to the deadline,
+// so a ten-second countdown takes no real time, and without a deadline nothing can arrive;
+// in real-time mode the thread sleeps (in short steps without a deadline).
+#pragma once
+
+#include "src/ui/backend.h"
+
+namespace pt::ui {
+
+class HeadlessBackend : public Backend {
+public:
+    enum class WaitMode { AdvanceTestClock, RealTime };
+
+    explicit HeadlessBackend(WaitMode mode = WaitMode::AdvanceTestClock) : mode_(mode) {}
+
+    static int CharWidth(const Font& font);
+    static int LineHeight(const Font& font);
+
+    Size TextExtent(const Font& font, std::string_view text) const override;
+    Size MeasureText(const Font& font, std::string_view text, int width, unsigned format) const override;
+    const SystemMetrics& Metrics() const override { return metrics_; }
+    Color ResolveColor(Color color) const override;
+    bool Wait(std::optional<std::uint64_t> untilMs) override;
+    void WindowChanged(Control&, WindowChange) override {}
+
+private:
+    WaitMode mode_;
+    SystemMetrics metrics_;
+};
+
+}  // namespace pt::ui
