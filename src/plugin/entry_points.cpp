@@ -5,6 +5,7 @@
 
 #include "src/base/cp1251_literal.h"
 #include "src/base/format.h"
+#include "src/plugin/application_window.h"
 #include "src/plugin/blank_class.h"
 #include "src/plugin/message_record.h"
 #include "src/plugin/object_manager.h"
@@ -16,10 +17,15 @@ namespace pt::plugin {
 
 namespace {
 
+// The application window that was in place before the host's, given back at shut-down.
+pt_handle SavedApplicationWindow = 0;
+
 // The steps of start-up that may fail; what they raise is reported by Initialize.
-bool StartUp(std::int32_t* payment_type, const char** type_name, pt_host_callback host_callback,
-             std::int32_t* result_code) {
+bool StartUp(pt_handle app_window, std::int32_t* payment_type, const char** type_name,
+             pt_host_callback host_callback, std::int32_t* result_code) {
     tPluginDescriptor& d = PluginDescriptor;
+    SavedApplicationWindow = GetApplicationWindow();
+    SetApplicationWindow(app_window);
     const std::int32_t type = d.BlankClass->GetPaymentTypeId();
     if (payment_type) *payment_type = type;
     const char* name = d.BlankClass->GetTypeName();
@@ -66,7 +72,7 @@ bool RunFinalizeHook(std::int32_t* result_code) noexcept {
 
 }  // namespace
 
-bool Initialize(pt_handle, std::int32_t* payment_type, const char** type_name, pt_host_callback host_callback,
+bool Initialize(pt_handle app_window, std::int32_t* payment_type, const char** type_name, pt_host_callback host_callback,
                 std::int32_t* result_code) {
     support::CreateLog();
     CreateObjectManager();
@@ -74,7 +80,7 @@ bool Initialize(pt_handle, std::int32_t* payment_type, const char** type_name, p
     if (!PluginDescriptor.BlankClass) return false;
     std::string message;
     try {
-        return StartUp(payment_type, type_name, host_callback, result_code);
+        return StartUp(app_window, payment_type, type_name, host_callback, result_code);
     } catch (const std::exception& e) {
         message = e.what();
     } catch (...) {
@@ -95,6 +101,7 @@ bool ProcessMessage(pt_handle handle, std::int32_t code, void* record, std::int3
 }
 
 bool Finalize(std::int32_t* result_code) {
+    SetApplicationWindow(SavedApplicationWindow);
     PluginDescriptor.HostCallback = nullptr;
     const bool result = RunFinalizeHook(result_code);
     FreeSharedForm();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "src/base/cp1251_literal.h"
+#include "src/plugin/application_window.h"
 #include "src/plugin/request_channel.h"
 #include "src/plugin/router.h"
 #include "tests/plugin/test_blank_kind.h"
@@ -75,6 +76,16 @@ TEST_F(EntryPointsTest, StartAnswersTheKindAndMakesTheSharedFormHidden) {
     EXPECT_EQ(form.destroyed, 1);
     EXPECT_EQ(GetHostCallback(), nullptr);
     EXPECT_EQ(GetObjectManager(), nullptr);
+}
+
+TEST_F(EntryPointsTest, TheHostsWindowOwnsThePluginsWindowsUntilShutDown) {
+    Register();
+    SetApplicationWindow(0x777);
+    ASSERT_TRUE(host.Initialize().result);
+    EXPECT_EQ(GetApplicationWindow(), TestHost::kAppWindow);
+    EXPECT_TRUE(host.Finalize());
+    EXPECT_EQ(GetApplicationWindow(), 0x777u);
+    SetApplicationWindow(0);
 }
 
 TEST_F(EntryPointsTest, WithoutAFormClassTheStartMakesNoForm) {
