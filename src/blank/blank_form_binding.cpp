@@ -32,6 +32,8 @@ bool tRMTBlank::IsShownInForm() {
     return form != nullptr && form->CurrentBlank() == this && form->IsVisible();
 }
 
+tBlankForm* tRMTBlank::ShownForm() { return IsShownInForm() ? FormRef : nullptr; }
+
 void tRMTBlank::ShowInForm(std::int32_t mode) {
     tBlankForm* form = SharedBlankForm();
     if (!form) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "src/plugin/shared_form.h"
 
@@ -30,6 +31,10 @@ public:
     virtual void UpdateEnabledState() = 0;
     // Writes what the operator typed back into the bound blank.
     virtual void StoreFields() = 0;
+    // What only a blank kind's own form shows (the account panel, the talk limit); a form
+    // without such a view ignores them.
+    virtual void SetBlankText(const std::string& /*text*/) {}
+    virtual void ShowTalkInfo() {}
 };
 
 // The plug-in's shared form as a blank form; nil when there is none or it is of another kind.

@@ -202,6 +202,9 @@ public:
     // Host blank messages 0x30001-0x30042 (blank_messages.cpp).
     bool HandleBlankMessage(std::int32_t code, void* record, std::int32_t* result_code) override;
 
+    // The form this blank is shown in; nil when it is not the one shown.
+    tBlankForm* ShownForm();
+
     // ---- Fields, in order ----
     pt_handle SessionHandle;
     std::uint8_t ReadOnly = 0;        // the form's view-only copy of a stored blank

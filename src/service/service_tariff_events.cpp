@@ -1,0 +1,341 @@
+// How the service blank's tariff sides follow the host's events: calls attaching,
+// connecting, changing state and ending, the periodic tick, and the execution events.
+// The sides themselves are opened and closed in service_tariff_sides.cpp.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "include/pt_plugin.h"
+#include "src/base/comma_list.h"
+#include "src/base/text_trim.h"
+#include "src/blank/blank_tar_service.h"
+#include "src/platform/clock.h"
+#include "src/plugin/dial_address.h"
+#include "src/plugin/dial_address_list.h"
+#include "src/plugin/host_requests.h"
+#include "src/plugin/request_channel.h"
+#include "src/plugin/request_record.h"
+#include "src/plugin/rmt_call.h"
+#include "src/plugin/rmt_conn.h"
+#include "src/plugin/rmt_session.h"
+#include "src/service/line_names.h"
+#include "src/service/service_blank_tar_session.h"
+#include "src/service/service_mtf.h"
+
+namespace pt::service {
+
+namespace {
+
+using blank::tBlankTarService;
+
+// Call states and codes the blank tells apart.
+constexpr std::uint8_t kCallIdle = 0;
+constexpr std::uint8_t kCallConnected = 2;
+constexpr std::int32_t kCodeCleared = 0;
+constexpr std::int32_t kCodeRefused = 11;
+
+constexpr std::int32_t kConnectionActive = 1;
+constexpr std::int32_t kExecutionCode = 9;
+
+// A tariff service re-rated more often than this would flood the tariff subsystem.
+constexpr std::int32_t kMinRateInterval = 5;
+
+// HR_CALL_GET_COUNTERS: two int32 at 9 and 13, two int64 at 17 and 25.
+constexpr std::size_t kCountersSize = 33;
+
+bool IsRunning(const tBlankTarService* service) {
+    return service && (service->GetState() == tBlankTarService::kStarted ||
+                       service->GetState() == tBlankTarService::kFinallyRated);
+}
+
+bool IsOnlyOpened(const tBlankTarService* service) {
+    return service && service->GetState() == tBlankTarService::kOpened;
+}
+
+// The call's counters, or nothing when the host does not answer (the proxy's accessor
+// cannot tell an unanswered request from counters that are all 0).
+std::optional<plugin::tCallCounters> ReadCounters(plugin::tRMTCall& call) {
+    plugin::tRequestRecord record(kCountersSize);
+    if (!plugin::SendRequest(call.Handle, HR_CALL_GET_COUNTERS, record.Data(), nullptr)) return std::nullopt;
+    const base::RecordView reply = record.View();
+    return plugin::tCallCounters{reply.I32(9), reply.I32(13), reply.I64(17), reply.I64(25)};
+}
+
+void HandCounters(plugin::tRMTCall& call, tBlankTarService* service) {
+    if (!service) return;
+    if (const std::optional<plugin::tCallCounters> counters = ReadCounters(call)) service->SetCallData(*counters);
+}
+
+// Whether the blank lets the exchange release a call that changed state: calls on trunk
+// lines stay; a refused call (code 11) goes unless it is on an SLM line the host keeps
+// (its host value 0); a cleared call (code 0) goes unless the line is outgoing.
+void ApplyReleaseRule(plugin::tRMTCall& call, std::int32_t code, std::int32_t host_value_id) {
+    const std::int32_t channel = call.GetChannel();
+    if (IsTrunkLine(channel)) return;
+    bool release = false;
+    if (code == kCodeRefused)
+        release = !IsSLMLine(channel) || plugin::GetHostValue(host_value_id, 0) != 0;
+    else if (code == kCodeCleared)
+        release = !IsOutgoingLine(channel);
+    if (release) call.Release();
+}
+
+// A periodic interim rating is due once per interval, one second into it.
+bool TickRatingDue(const tBlankTarService* service, std::int32_t duration) {
+    if (!IsRunning(service)) return false;
+    const std::int32_t interval = service->GetRateInterval();
+    return interval > kMinRateInterval && duration > 0 && duration % interval == 1;
+}
+
+void ReleaseConnection(tServiceMTF& blank) {
+    if (plugin::tRMTConn* connection = blank.GetConnection()) connection->Release();
+}
+
+}  // namespace
+
+void tServiceMTF::OnTick() {
+    bool rated = false;
+    if (TickRatingDue(SideBTariff.get(), TalkDuration)) {
+        SideBTariff->Rate(TalkDuration, false, false, 0, ServNotes);
+        rated = true;
+    }
+    if (TickRatingDue(SideATariff.get(), TalkDuration)) {
+        SideATariff->Rate(TalkDuration, false, false, 0, {});
+        rated = true;
+    }
+    if (!IsShownInForm()) return;
+    if (rated) {
+        RefreshTalkLimitView();
+        return;
+    }
+    plugin::tRMTConn* connection = GetConnection();
+    if (connection && connection->GetState() == kConnectionActive) RefreshTalkLimitView();
+}
+
+void tServiceMTF::OnCallAttached(plugin::tRMTCall* call) {
+    if (!call) return;
+    if (call->GetLetter() == 'A') {
+        tRMTBlank::OnCallAttached(call);
+        if (plugin::tRMTSession* session = GetSession()) session->TakeCall(call);
+        if (call->GetFlag()) {
+            if (NumberCache) NumberCache->Clear();
+            const std::int32_t channel = call->GetChannel();
+            const std::string caller = call->GetCallerNumber();
+            const std::int32_t value0b = call->GetValue0B();
+            const std::int32_t host_value = plugin::GetHostValue(HR_HOST_VALUE_4, 0);
+            const std::int32_t value23 = call->GetValue23();
+            const std::string text = call->GetText();
+            const double time = call->GetTime();
+            if (tServiceBlankTarSession* tariff = ServiceSession()) {
+                tariff->Identify(channel, caller, 0, value0b, host_value, value23, text, time);
+                LocalPhone = tariff->GetSessionNumber();
+            }
+        } else {
+            LocalPhone = call->GetNumber();
+            IdentifyByNumber(LocalPhone);
+        }
+    }
+    RefreshFormFields();
+}
+
+void tServiceMTF::OnCallDetached(plugin::tRMTCall* call) {
+    if (!call) return;
+    switch (call->GetLetter()) {
+    case 'A':
+        if (!GetConnection() && call->GetFlag()) IdentifyByNumber(FirstDestPhone());
+        break;
+    case 'B':
+        CloseSideBTariff(TalkDuration, ServNotes, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void tServiceMTF::OnCallChanged(plugin::tRMTCall* call, std::int32_t) {
+    if (!call) return;
+    switch (call->GetLetter()) {
+    case 'A':
+        IdentifyByNumber(FirstDestPhone());
+        break;
+    case 'B':
+        CloseSideBTariff(TalkDuration, ServNotes, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void tServiceMTF::OnCallDataChanged(plugin::tRMTCall* call) {
+    if (!call) return;
+    switch (call->GetLetter()) {
+    case 'A':
+        HandCounters(*call, SideATariff.get());
+        break;
+    case 'B':
+        HandCounters(*call, SideBTariff.get());
+        break;
+    default:
+        break;
+    }
+}
+
+void tServiceMTF::OnCallStateChanged(plugin::tRMTCall* call) {
+    if (!call) return;
+    const char letter = call->GetLetter();
+    if (letter == 'B') {
+        HandCounters(*call, SideBTariff.get());
+        const bool idle = call->GetState() == kCallIdle;
+        const std::int32_t code = call->GetCode();
+        if (idle) {
+            if (SideBTariff && SideBTariff->GetState() == tBlankTarService::kStarted)
+                OnSideBCallEnd(code);
+            else if (IsOnlyOpened(SideBTariff.get()))
+                CloseSideBTariff(0, {}, true);
+        }
+        ApplyReleaseRule(*call, code, HR_HOST_VALUE_109);
+        return;
+    }
+    if (letter != 'A') return;
+
+    HandCounters(*call, SideATariff.get());
+    const bool idle = call->GetState() == kCallIdle;
+    const std::int32_t code = call->GetCode();
+    if (idle) {
+        if (SideBTariff && SideBTariff->GetState() == tBlankTarService::kStarted) OnSideBCallEnd(code);
+        if (IsOnlyOpened(SideATariff.get())) CloseSideATariff(0, {}, true);
+    }
+    if (code == kCodeRefused || code == kCodeCleared) {
+        if (plugin::GetHostValue(HR_HOST_VALUE_104, 0) == 1 && GetConnection() && TalkDuration > 0) {
+            Archive(0);
+        } else {
+            // The blank's dial list of 'A' is always empty, so the call keeps no entry.
+            call->SetDialEntry(nullptr);
+            if (TalkDuration > 0) {
+                plugin::tRMTCall* call_b = GetCall('B');
+                if (call_b && call_b->GetState() == kCallConnected) call_b->Stop();
+            }
+        }
+    }
+    if (!call->GetFlag()) ApplyReleaseRule(*call, code, HR_HOST_VALUE_108);
+}
+
+bool tServiceMTF::OnCallConnected(plugin::tRMTCall* call) {
+    const bool base_answer = tRMTBlank::OnCallConnected(call);
+    if (!call) return base_answer;
+    const double t = GetTalkStartTime();
+    switch (call->GetLetter()) {
+    case 'B': {
+        // A service left from earlier (RateServices) is superseded by this connection.
+        CloseSideBTariff(TalkDuration, ServNotes, true);
+        if (!HasCall('B') || !OpenSideBTariff()) return false;
+        if (TalkDuration <= 0) return true;
+        const std::int32_t channel = call->GetChannel();
+        const std::string number = SideBTariffNumber();
+        bool ok = SideBTariff->Start(channel, 0, true, ServNotes, number, t);
+        ok = SideBTariff->Rate(TalkDuration, true, false, 0, ServNotes) && ok;
+        if (SideATariff && SideATariff->GetState() != tBlankTarService::kOpened)
+            ok = SideATariff->Rate(TalkDuration, true, true, 0, {}) && ok;
+        return ok;
+    }
+    case 'A': {
+        CloseSideATariff(TalkDuration, {}, true);
+        const std::string local_phone = GetLocalPhone();
+        if (local_phone != GetLocalNumber()) IdentifyByNumber(local_phone);
+        if (!HasCall('A') || !OpenSideATariff()) return false;
+        if (TalkDuration <= 0) return true;
+        const std::int32_t channel = call->GetChannel();
+        const std::string number = GetSideATariffNumber();
+        bool ok = SideATariff->Start(channel, 0, true, {}, number, t);
+        ok = SideATariff->Rate(TalkDuration, true, false, 0, {}) && ok;
+        if (SideBTariff && SideBTariff->GetState() != tBlankTarService::kOpened)
+            ok = SideBTariff->Rate(TalkDuration, true, true, 0, ServNotes) && ok;
+        return ok;
+    }
+    default:
+        return base_answer;
+    }
+}
+
+void tServiceMTF::OnBlankEvent21() {
+    plugin::tRMTCall* call_a = GetCall('A');
+    if (call_a) {
+        call_a->SetValue14(-1);
+        if (call_a->GetState() == kCallIdle)
+            call_a->SetValue14(plugin::GetHostValue(HR_HOST_VALUE_CALL_A, -1));
+        else if (!call_a->GetFlag() && !SideATariff)
+            OpenSideATariff();
+    }
+    plugin::tRMTCall* call_b = GetCall('B');
+    if (call_b) {
+        if (call_b->GetState() == kCallIdle)
+            call_b->SetValue14(plugin::GetHostValue(HR_HOST_VALUE_CALL_B, -1));
+        else if (!SideBTariff)
+            OpenSideBTariff();
+    }
+    for (plugin::tRMTCall* call : {call_a, call_b})
+        if (call && call->GetValue13() >= 0) call->SetValue1D(0);
+}
+
+bool tServiceMTF::UpdateTimeWarning() {
+    const bool answer = tRMTBlank::UpdateTimeWarning();
+    if (!answer || AddedDestPhones.empty()) return answer;
+    const std::vector<std::string> added = base::ReadCommaList(AddedDestPhones);
+    const std::string phone = added.empty() ? std::string() : std::string(base::Trim(added.front()));
+    plugin::tRMTDialAddressList& list = GetDialAddressList('B');
+    std::optional<plugin::tDialAddress> found;
+    for (std::int32_t i = 0; i < list.GetCount() && !found; ++i) {
+        const plugin::tDialAddress* entry = list.GetEntry(i);
+        if (entry && entry->Address() == phone) found = *entry;
+    }
+    if (!found) return answer;
+    plugin::tRMTCall* call_b = GetCall('B');
+    if (!call_b) return answer;
+    // The phone added during the talk is dialled on call B in place of the current one.
+    plugin::tDialAddress& entry = *found;
+    AddedDestPhones.clear();
+    call_b->Release();
+    call_b->SetDialEntry(&entry);
+    call_b->SetValue18(0);
+    call_b->SetValue1D(0);
+    return answer;
+}
+
+void tServiceMTF::OnBlankEvent25() {
+    plugin::tRMTCall* call_b = GetCall('B');
+    plugin::tRMTCall* call_a = call_b && SideBTariff ? GetCall('A') : nullptr;
+    const bool can_tariff = call_a && (call_a->GetFlag() || SideATariff);
+    bool ok = false;
+    if (can_tariff) {
+        const double x = ExecStartTime > 0 ? ExecStartTime : platform::Now();
+        ok = true;
+        if (SideBTariff->GetState() == tBlankTarService::kOpened)
+            ok = SideBTariff->Start(SideBChannel(), 0, false, ServNotes, SideBTariffNumber(), x);
+        if (ok && (TalkDuration > 0 || !ServNotes.empty()))
+            ok = SideBTariff->Rate(TalkDuration, false, true, 0, ServNotes);
+        if (ok) SideBCode = kExecutionCode;
+        if (ok && SideATariff) {
+            if (SideATariff->GetState() == tBlankTarService::kOpened)
+                ok = SideATariff->Start(GetCallerChannel(), 0, false, {}, GetSideATariffNumber(), x);
+            if (ok && TalkDuration > 0) ok = SideATariff->Rate(TalkDuration, false, true, 0, {});
+            if (ok) SideACode = kExecutionCode;
+        }
+        if (ok) {
+            ExecStartTime = x;
+            ExecLocalPhone = GetLocalPhone();
+            ExecDestination = FirstDestPhone();
+            if (TalkTime <= 0) TalkTime = x;
+        }
+    }
+    if (!ok) ReleaseConnection(*this);
+}
+
+void tServiceMTF::OnBlankEvent26(std::uint8_t value) {
+    if (value != 1) return;
+    bool side_b_rated = false;
+    if (SideBTariff) side_b_rated = SideBTariff->Rate(TalkDuration, false, true, 0, ServNotes);
+    if (SideATariff) SideATariff->Rate(TalkDuration, false, true, 0, {});
+    if (!side_b_rated) ReleaseConnection(*this);
+}
+
+}  // namespace pt::service
