@@ -146,7 +146,9 @@ void tBlankHistory::SaveToLines(base::StringList* list) const {
         const std::string_view stamp = std::string_view(line).substr(0, kStampLength);
         const std::string_view hour = stamp.substr(0, kHourDigits);
         if (previousHour.empty() || hour != previousHour) {
-            list->Add("H" + std::string(hour));
+            std::string hourLine(1, 'H');
+            hourLine += hour;
+            list->Add(std::move(hourLine));
             previousHour = hour;
         }
         std::string entry = "I";
@@ -160,11 +162,18 @@ void tBlankHistory::SaveToLines(base::StringList* list) const {
 void tBlankHistory::LoadFromLines(const base::StringList* list) {
     ClearEntries();
     if (!list) return;
+    std::vector<std::string_view> lines;
+    lines.reserve(std::size_t(list->Count()));
+    for (int i = 0; i < list->Count(); ++i) lines.push_back(list->Get(i));
+    LoadFromLines(lines);
+}
+
+void tBlankHistory::LoadFromLines(std::span<const std::string_view> lines) {
+    ClearEntries();
     std::vector<std::string> loaded;
-    loaded.reserve(std::size_t(list->Count()));
+    loaded.reserve(lines.size());
     HourBase base;
-    for (int i = 0; i < list->Count(); ++i) {
-        const std::string_view line = list->Get(i);
+    for (const std::string_view line : lines) {
         if (line.empty()) continue;
         if (line.front() == 'H') {
             ReadHourLine(line, base);
@@ -172,7 +181,9 @@ void tBlankHistory::LoadFromLines(const base::StringList* list) {
             double dateTime = 0;
             std::string_view text;
             if (!ReadEntryLine(line, base, dateTime, text)) continue;
-            std::string entry = DateTimeToText14(dateTime);
+            std::string entry;
+            entry.reserve(kStampLength + 1 + text.size());
+            entry += DateTimeToText14(dateTime);
             entry += kSeparator;
             entry += text;
             InsertSorted(loaded, std::move(entry));

@@ -9,6 +9,7 @@
 // that hour.
 #pragma once
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ public:
     // entry lines before the first hour line count from 30 December 1899, midnight.
     // Throws HistoryLoadError for an impossible hour line, leaving the history empty.
     void LoadFromLines(const base::StringList* list);
+    // The same from lines that stay where they are (views into a record text), so a long
+    // history is read without copying every line first.
+    void LoadFromLines(std::span<const std::string_view> lines);
 
 private:
     std::vector<std::string> lines_;

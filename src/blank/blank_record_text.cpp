@@ -1,6 +1,9 @@
 #include "src/blank/blank_record_text.h"
 
+#include <span>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "src/base/number_parse.h"
 #include "src/base/string_list.h"
@@ -71,9 +74,11 @@ void ReadHistoryLines(const tRecordTextReader& text, tBlankHistory& history) {
     const std::int32_t count = ReadIntKey(text, kHistoryCountKey, 0);
     if (count <= 0) return;
     // The lines missing below the count would be empty lines, which the history skips.
-    base::StringList lines;
-    for (const NumberedLine& line : text.Numbered(kHistoryLinePrefix, count)) lines.Add(std::string(line.value));
-    history.LoadFromLines(&lines);
+    const std::span<const NumberedLine> numbered = text.Numbered(kHistoryLinePrefix, count);
+    std::vector<std::string_view> lines;
+    lines.reserve(numbered.size());
+    for (const NumberedLine& line : numbered) lines.push_back(line.value);
+    history.LoadFromLines(lines);
 }
 
 void LinesToHistory(std::string_view text, tBlankHistory& history) { ReadHistoryLines(tRecordTextReader(text), history); }
