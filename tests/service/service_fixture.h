@@ -259,6 +259,9 @@ protected:
     std::string local_number = "7770001";  // HR_GET_LOCAL_NUMBER
     std::optional<std::int32_t> input_zone;  // HR_GET_INPUT_ZONE_ID; nullopt unanswered
     std::int32_t operator_id = 42;
+    // HR_GET_TARIFF_KEY for kHostHandle; nullopt unanswered.
+    std::optional<std::int64_t> host_tariff_key =
+        std::int64_t(std::uint64_t(std::uint32_t(kKeyId)) | (std::uint64_t(std::uint32_t(kKeyBase)) << 32));
     FakeTariff tariff;
 
     ServiceFormClass form_class;
@@ -342,6 +345,12 @@ private:
         });
         host.Answer(HR_CONN_SET_TIME_WARNING, true);
         host.Answer(HR_CONN_RELEASE, true);
+        // The host's key of its blank; a blank without a host counterpart has none.
+        host.On(HR_GET_TARIFF_KEY, [this](pt_handle handle, const base::RecordView& r) {
+            if (handle != kHostHandle || !host_tariff_key) return false;
+            r.SetI64(13, *host_tariff_key);
+            return true;
+        });
         host.On(HR_GET_LOCAL_NUMBER, [this](pt_handle, const base::RecordView& r) {
             r.WriteChars(13, 65, local_number);
             return true;
