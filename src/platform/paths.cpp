@@ -29,6 +29,11 @@ HostOverride& Override() {
     return state;
 }
 
+HostOverride& ModuleOverride() {
+    static HostOverride state;
+    return state;
+}
+
 }  // namespace
 
 std::string ExtractFilePath(std::string_view path) { return std::string(path.substr(0, FolderLength(path))); }
@@ -59,6 +64,19 @@ void SetHostExecutablePathForTesting(std::string path) {
     o.path = std::move(path);
 }
 
-std::string ModulePath() { return SystemModulePath(); }
+std::string ModulePath() {
+    {
+        HostOverride& o = ModuleOverride();
+        std::lock_guard guard(o.mutex);
+        if (!o.path.empty()) return o.path;
+    }
+    return SystemModulePath();
+}
+
+void SetModulePathForTesting(std::string path) {
+    HostOverride& o = ModuleOverride();
+    std::lock_guard guard(o.mutex);
+    o.path = std::move(path);
+}
 
 }  // namespace pt::platform

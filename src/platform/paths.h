@@ -31,5 +31,7 @@ void SetHostExecutablePathForTesting(std::string path);
 
 // Full path of the module holding this code (the plug-in, or a test program that links it).
 std::string ModulePath();
+// Makes ModulePath answer the given path; an empty path restores the real one.
+void SetModulePathForTesting(std::string path);
 
 }  // namespace pt::platform

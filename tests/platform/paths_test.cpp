@@ -57,5 +57,13 @@ TEST(Paths, ModuleLinkedIntoTheProgramIsTheProgramItself) {
     EXPECT_EQ(module, HostExecutablePath());
 }
 
+TEST(Paths, TestsCanPlaceTheModuleElsewhereAndBack) {
+    const std::string real = ModulePath();
+    SetModulePathForTesting("/opt/host/plugins/pt_Service.so");
+    EXPECT_EQ(ModulePath(), "/opt/host/plugins/pt_Service.so");
+    SetModulePathForTesting("");
+    EXPECT_EQ(ModulePath(), real);
+}
+
 }  // namespace
 }  // namespace pt::platform
