@@ -1,9 +1,12 @@
 // The service blank's class object: what the host asks of the kind without a blank, and
 // the registration that makes it the plug-in's one blank kind.
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/base/comma_list.h"
 #include "src/base/cp1251_literal.h"

@@ -93,7 +93,12 @@ void ForEachStoredLine(const blank::tRecordTextReader& text, std::string_view co
 }
 
 std::string ReadNotes(const blank::tRecordTextReader& text, std::size_t empty_budget) {
+    // Sized first: a memo of a million lines is not copied over and over as it grows.
+    std::size_t bytes = 0;
+    ForEachStoredLine(text, kNotesCountKey, kNotesLinePrefix, empty_budget,
+                      [&](std::string_view line) { bytes += line.size() + kLineBreak.size(); });
     std::string notes;
+    notes.reserve(bytes);
     ForEachStoredLine(text, kNotesCountKey, kNotesLinePrefix, empty_budget, [&](std::string_view line) {
         notes += line;
         notes += kLineBreak;
