@@ -70,11 +70,13 @@ void tRMTCall::SetDialEntry(tDialAddress* entry) {
     SendRequest(Handle, HR_CALL_SET_DIAL_ENTRY, record.Data(), nullptr);
 }
 
-tCallCounters tRMTCall::GetCounters() {
+tCallCounters tRMTCall::GetCounters() { return TryGetCounters().value_or(tCallCounters{}); }
+
+std::optional<tCallCounters> tRMTCall::TryGetCounters() {
     tRequestRecord record(kCountersSize);
-    if (!SendRequest(Handle, HR_CALL_GET_COUNTERS, record.Data(), nullptr)) return {};
+    if (!SendRequest(Handle, HR_CALL_GET_COUNTERS, record.Data(), nullptr)) return std::nullopt;
     const base::RecordView reply = record.View();
-    return {reply.I32(9), reply.I32(13), reply.I64(17), reply.I64(25)};
+    return tCallCounters{reply.I32(9), reply.I32(13), reply.I64(17), reply.I64(25)};
 }
 
 std::string tRMTCall::GetInfo() {

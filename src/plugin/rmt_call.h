@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "include/pt_plugin.h"
@@ -48,6 +49,8 @@ public:
     std::int32_t GetValue23();        // HR_CALL_GET_VALUE_23 (-1)
     std::string GetCallerNumber();    // HR_CALL_GET_CALLER_NUMBER (empty)
     tCallCounters GetCounters();      // HR_CALL_GET_COUNTERS (all 0)
+    // The same, or nothing when the host does not answer (all 0 are counters too).
+    std::optional<tCallCounters> TryGetCounters();
     std::string GetInfo();            // HR_CALL_GET_INFO (empty)
 
     // The last entry read from the host or written to it for this call.

@@ -13,8 +13,6 @@
 #include "src/plugin/dial_address.h"
 #include "src/plugin/dial_address_list.h"
 #include "src/plugin/host_requests.h"
-#include "src/plugin/request_channel.h"
-#include "src/plugin/request_record.h"
 #include "src/plugin/rmt_call.h"
 #include "src/plugin/rmt_conn.h"
 #include "src/plugin/rmt_session.h"
@@ -37,11 +35,8 @@ constexpr std::int32_t kCodeRefused = 11;
 constexpr std::int32_t kConnectionActive = 1;
 constexpr std::int32_t kExecutionCode = 9;
 
-// A tariff service re-rated more often than this would flood the tariff subsystem.
+// Services with a rating interval this short or shorter are not re-rated by the tick.
 constexpr std::int32_t kMinRateInterval = 5;
-
-// HR_CALL_GET_COUNTERS: two int32 at 9 and 13, two int64 at 17 and 25.
-constexpr std::size_t kCountersSize = 33;
 
 bool IsRunning(const tBlankTarService* service) {
     return service && (service->GetState() == tBlankTarService::kStarted ||
@@ -52,18 +47,9 @@ bool IsOnlyOpened(const tBlankTarService* service) {
     return service && service->GetState() == tBlankTarService::kOpened;
 }
 
-// The call's counters, or nothing when the host does not answer (the proxy's accessor
-// cannot tell an unanswered request from counters that are all 0).
-std::optional<plugin::tCallCounters> ReadCounters(plugin::tRMTCall& call) {
-    plugin::tRequestRecord record(kCountersSize);
-    if (!plugin::SendRequest(call.Handle, HR_CALL_GET_COUNTERS, record.Data(), nullptr)) return std::nullopt;
-    const base::RecordView reply = record.View();
-    return plugin::tCallCounters{reply.I32(9), reply.I32(13), reply.I64(17), reply.I64(25)};
-}
-
 void HandCounters(plugin::tRMTCall& call, tBlankTarService* service) {
     if (!service) return;
-    if (const std::optional<plugin::tCallCounters> counters = ReadCounters(call)) service->SetCallData(*counters);
+    if (const std::optional<plugin::tCallCounters> counters = call.TryGetCounters()) service->SetCallData(*counters);
 }
 
 // Whether the blank lets the exchange release a call that changed state: calls on trunk
@@ -89,6 +75,108 @@ bool TickRatingDue(const tBlankTarService* service, std::int32_t duration) {
 
 void ReleaseConnection(tServiceMTF& blank) {
     if (plugin::tRMTConn* connection = blank.GetConnection()) connection->Release();
+}
+
+// Call B ended or changed state: its side is told the call's code (or closed when it never
+// started), and the exchange may release the call.
+void CallBStateChanged(tServiceMTF& blank, plugin::tRMTCall& call) {
+    HandCounters(call, blank.SideBTariff.get());
+    const bool idle = call.GetState() == kCallIdle;
+    const std::int32_t code = call.GetCode();
+    if (idle) {
+        if (blank.SideBTariff && blank.SideBTariff->GetState() == tBlankTarService::kStarted)
+            blank.OnSideBCallEnd(code);
+        else if (IsOnlyOpened(blank.SideBTariff.get()))
+            blank.CloseSideBTariff(0, {}, true);
+    }
+    ApplyReleaseRule(call, code, HR_HOST_VALUE_109);
+}
+
+// Call A ended or changed state: the called side hears of it, a side A that never started
+// is closed, and a cleared or refused call A ends the order's talk.
+void CallAStateChanged(tServiceMTF& blank, plugin::tRMTCall& call) {
+    HandCounters(call, blank.SideATariff.get());
+    const bool idle = call.GetState() == kCallIdle;
+    const std::int32_t code = call.GetCode();
+    if (idle) {
+        if (blank.SideBTariff && blank.SideBTariff->GetState() == tBlankTarService::kStarted)
+            blank.OnSideBCallEnd(code);
+        if (IsOnlyOpened(blank.SideATariff.get())) blank.CloseSideATariff(0, {}, true);
+    }
+    if (code == kCodeRefused || code == kCodeCleared) {
+        const std::int32_t talk = blank.GetTalkDuration();
+        if (plugin::GetHostValue(HR_HOST_VALUE_104, 0) == 1 && blank.GetConnection() && talk > 0) {
+            blank.Archive(0);
+        } else {
+            // The blank's dial list of 'A' is always empty, so the call keeps no entry.
+            call.SetDialEntry(nullptr);
+            plugin::tRMTCall* call_b = talk > 0 ? blank.GetCall('B') : nullptr;
+            if (call_b && call_b->GetState() == kCallConnected) call_b->Stop();
+        }
+    }
+    if (!call.GetFlag()) ApplyReleaseRule(call, code, HR_HOST_VALUE_108);
+}
+
+// Call B connected: a fresh side B service, started and finally rated at once when the
+// talk is already running; side A's running service is rated finally with it.
+bool CallBConnected(tServiceMTF& blank, plugin::tRMTCall& call, double t) {
+    const std::int32_t talk = blank.GetTalkDuration();
+    // A service left from earlier (RateServices) is superseded by this connection.
+    blank.CloseSideBTariff(talk, blank.ServNotes, true);
+    if (!blank.HasCall('B') || !blank.OpenSideBTariff()) return false;
+    if (talk <= 0) return true;
+    const std::int32_t channel = call.GetChannel();
+    const std::string number = blank.SideBTariffNumber();
+    bool ok = blank.SideBTariff->Start(channel, 0, true, blank.ServNotes, number, t);
+    ok = blank.SideBTariff->Rate(talk, true, false, 0, blank.ServNotes) && ok;
+    if (blank.SideATariff && blank.SideATariff->GetState() != tBlankTarService::kOpened)
+        ok = blank.SideATariff->Rate(talk, true, true, 0, {}) && ok;
+    return ok;
+}
+
+// Call A connected: the same for side A, after the caller's zone follows a changed local
+// phone.
+bool CallAConnected(tServiceMTF& blank, plugin::tRMTCall& call, double t) {
+    const std::int32_t talk = blank.GetTalkDuration();
+    blank.CloseSideATariff(talk, {}, true);
+    const std::string local_phone = blank.GetLocalPhone();
+    if (local_phone != blank.GetLocalNumber()) blank.IdentifyByNumber(local_phone);
+    if (!blank.HasCall('A') || !blank.OpenSideATariff()) return false;
+    if (talk <= 0) return true;
+    const std::int32_t channel = call.GetChannel();
+    const std::string number = blank.GetSideATariffNumber();
+    bool ok = blank.SideATariff->Start(channel, 0, true, {}, number, t);
+    ok = blank.SideATariff->Rate(talk, true, false, 0, {}) && ok;
+    if (blank.SideBTariff && blank.SideBTariff->GetState() != tBlankTarService::kOpened)
+        ok = blank.SideBTariff->Rate(talk, true, true, 0, blank.ServNotes) && ok;
+    return ok;
+}
+
+// Execution tariffing: side B and then side A are started where only created and rated
+// as the talk or the notes ask; success fixes the moment, the local phone and the
+// destination of the execution.
+bool TariffExecution(tServiceMTF& blank) {
+    const double x = blank.ExecStartTime > 0 ? blank.ExecStartTime : platform::Now();
+    const std::int32_t talk = blank.GetTalkDuration();
+    tBlankTarService& side_b = *blank.SideBTariff;
+    bool ok = true;
+    if (side_b.GetState() == tBlankTarService::kOpened)
+        ok = side_b.Start(blank.SideBChannel(), 0, false, blank.ServNotes, blank.SideBTariffNumber(), x);
+    if (ok && (talk > 0 || !blank.ServNotes.empty())) ok = side_b.Rate(talk, false, true, 0, blank.ServNotes);
+    if (!ok) return false;
+    blank.SideBCode = kExecutionCode;
+    if (tBlankTarService* side_a = blank.SideATariff.get()) {
+        if (side_a->GetState() == tBlankTarService::kOpened)
+            ok = side_a->Start(blank.GetCallerChannel(), 0, false, {}, blank.GetSideATariffNumber(), x);
+        if (ok && talk > 0) ok = side_a->Rate(talk, false, true, 0, {});
+        if (!ok) return false;
+        blank.SideACode = kExecutionCode;
+    }
+    blank.ExecStartTime = x;
+    blank.ExecLocalPhone = blank.GetLocalPhone();
+    blank.ExecDestination = blank.FirstDestPhone();
+    if (blank.TalkTime <= 0) blank.TalkTime = x;
+    return true;
 }
 
 }  // namespace
@@ -182,42 +270,16 @@ void tServiceMTF::OnCallDataChanged(plugin::tRMTCall* call) {
 
 void tServiceMTF::OnCallStateChanged(plugin::tRMTCall* call) {
     if (!call) return;
-    const char letter = call->GetLetter();
-    if (letter == 'B') {
-        HandCounters(*call, SideBTariff.get());
-        const bool idle = call->GetState() == kCallIdle;
-        const std::int32_t code = call->GetCode();
-        if (idle) {
-            if (SideBTariff && SideBTariff->GetState() == tBlankTarService::kStarted)
-                OnSideBCallEnd(code);
-            else if (IsOnlyOpened(SideBTariff.get()))
-                CloseSideBTariff(0, {}, true);
-        }
-        ApplyReleaseRule(*call, code, HR_HOST_VALUE_109);
-        return;
+    switch (call->GetLetter()) {
+    case 'A':
+        CallAStateChanged(*this, *call);
+        break;
+    case 'B':
+        CallBStateChanged(*this, *call);
+        break;
+    default:
+        break;
     }
-    if (letter != 'A') return;
-
-    HandCounters(*call, SideATariff.get());
-    const bool idle = call->GetState() == kCallIdle;
-    const std::int32_t code = call->GetCode();
-    if (idle) {
-        if (SideBTariff && SideBTariff->GetState() == tBlankTarService::kStarted) OnSideBCallEnd(code);
-        if (IsOnlyOpened(SideATariff.get())) CloseSideATariff(0, {}, true);
-    }
-    if (code == kCodeRefused || code == kCodeCleared) {
-        if (plugin::GetHostValue(HR_HOST_VALUE_104, 0) == 1 && GetConnection() && TalkDuration > 0) {
-            Archive(0);
-        } else {
-            // The blank's dial list of 'A' is always empty, so the call keeps no entry.
-            call->SetDialEntry(nullptr);
-            if (TalkDuration > 0) {
-                plugin::tRMTCall* call_b = GetCall('B');
-                if (call_b && call_b->GetState() == kCallConnected) call_b->Stop();
-            }
-        }
-    }
-    if (!call->GetFlag()) ApplyReleaseRule(*call, code, HR_HOST_VALUE_108);
 }
 
 bool tServiceMTF::OnCallConnected(plugin::tRMTCall* call) {
@@ -225,33 +287,10 @@ bool tServiceMTF::OnCallConnected(plugin::tRMTCall* call) {
     if (!call) return base_answer;
     const double t = GetTalkStartTime();
     switch (call->GetLetter()) {
-    case 'B': {
-        // A service left from earlier (RateServices) is superseded by this connection.
-        CloseSideBTariff(TalkDuration, ServNotes, true);
-        if (!HasCall('B') || !OpenSideBTariff()) return false;
-        if (TalkDuration <= 0) return true;
-        const std::int32_t channel = call->GetChannel();
-        const std::string number = SideBTariffNumber();
-        bool ok = SideBTariff->Start(channel, 0, true, ServNotes, number, t);
-        ok = SideBTariff->Rate(TalkDuration, true, false, 0, ServNotes) && ok;
-        if (SideATariff && SideATariff->GetState() != tBlankTarService::kOpened)
-            ok = SideATariff->Rate(TalkDuration, true, true, 0, {}) && ok;
-        return ok;
-    }
-    case 'A': {
-        CloseSideATariff(TalkDuration, {}, true);
-        const std::string local_phone = GetLocalPhone();
-        if (local_phone != GetLocalNumber()) IdentifyByNumber(local_phone);
-        if (!HasCall('A') || !OpenSideATariff()) return false;
-        if (TalkDuration <= 0) return true;
-        const std::int32_t channel = call->GetChannel();
-        const std::string number = GetSideATariffNumber();
-        bool ok = SideATariff->Start(channel, 0, true, {}, number, t);
-        ok = SideATariff->Rate(TalkDuration, true, false, 0, {}) && ok;
-        if (SideBTariff && SideBTariff->GetState() != tBlankTarService::kOpened)
-            ok = SideBTariff->Rate(TalkDuration, true, true, 0, ServNotes) && ok;
-        return ok;
-    }
+    case 'A':
+        return CallAConnected(*this, *call, t);
+    case 'B':
+        return CallBConnected(*this, *call, t);
     default:
         return base_answer;
     }
@@ -305,29 +344,7 @@ void tServiceMTF::OnBlankEvent25() {
     plugin::tRMTCall* call_b = GetCall('B');
     plugin::tRMTCall* call_a = call_b && SideBTariff ? GetCall('A') : nullptr;
     const bool can_tariff = call_a && (call_a->GetFlag() || SideATariff);
-    bool ok = false;
-    if (can_tariff) {
-        const double x = ExecStartTime > 0 ? ExecStartTime : platform::Now();
-        ok = true;
-        if (SideBTariff->GetState() == tBlankTarService::kOpened)
-            ok = SideBTariff->Start(SideBChannel(), 0, false, ServNotes, SideBTariffNumber(), x);
-        if (ok && (TalkDuration > 0 || !ServNotes.empty()))
-            ok = SideBTariff->Rate(TalkDuration, false, true, 0, ServNotes);
-        if (ok) SideBCode = kExecutionCode;
-        if (ok && SideATariff) {
-            if (SideATariff->GetState() == tBlankTarService::kOpened)
-                ok = SideATariff->Start(GetCallerChannel(), 0, false, {}, GetSideATariffNumber(), x);
-            if (ok && TalkDuration > 0) ok = SideATariff->Rate(TalkDuration, false, true, 0, {});
-            if (ok) SideACode = kExecutionCode;
-        }
-        if (ok) {
-            ExecStartTime = x;
-            ExecLocalPhone = GetLocalPhone();
-            ExecDestination = FirstDestPhone();
-            if (TalkTime <= 0) TalkTime = x;
-        }
-    }
-    if (!ok) ReleaseConnection(*this);
+    if (!can_tariff || !TariffExecution(*this)) ReleaseConnection(*this);
 }
 
 void tServiceMTF::OnBlankEvent26(std::uint8_t value) {

@@ -13,7 +13,6 @@
 namespace pt::service::testing {
 namespace {
 
-const std::int64_t kBlankKey = std::int64_t(std::uint64_t(std::uint32_t(kKeyId)) | (std::uint64_t(kKeyBase) << 32));
 constexpr double kSecond = 1.0 / 86400.0;
 
 const std::string kNotAuthorised(std::string("Бланк не авторизован!"_w1251));
@@ -32,11 +31,6 @@ protected:
     void SetUp() override {
         ServiceTest::SetUp();
         tariff.error_text.clear();
-        host.On(HR_GET_TARIFF_KEY, [this](pt_handle handle, const base::RecordView& r) {
-            if (handle != kHostHandle || !key_known) return false;
-            r.SetI64(13, kBlankKey);
-            return true;
-        });
         reference = CreateBlank();
         blank = BlankOf(reference);
         ASSERT_NE(blank, nullptr);
@@ -66,7 +60,6 @@ protected:
         return false;
     }
 
-    bool key_known = true;
     pt_handle reference = 0;
     tServiceMTF* blank = nullptr;
 };
@@ -143,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AuthorizeCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ChecksTest, BlankWithoutTariffKeyCannotBeAuthorisedNorExecuted) {
-    key_known = false;
+    host_tariff_key.reset();
     call_a.present = true;
     blank->DestPhones = "5551";
 

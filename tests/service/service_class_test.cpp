@@ -65,15 +65,6 @@ protected:
         return {view.U8(66), std::string(bytes.begin(), bytes.end())};
     }
 
-    // A blank the host acts on as a live one: it names the blank's tariff key.
-    pt_handle CreateKeyedBlank() {
-        host.On(HR_GET_TARIFF_KEY, [](pt_handle, const base::RecordView& r) {
-            r.SetI64(13, std::int64_t(std::uint64_t(std::uint32_t(kKeyId)) | (std::uint64_t(kKeyBase) << 32)));
-            return true;
-        });
-        return CreateBlank();
-    }
-
     std::size_t RequestCount() const { return host.Requests().size(); }
 };
 
@@ -298,7 +289,7 @@ TEST_F(ServiceClassTest, LimitsAndLettersOfTheServiceBlank) {
 
 TEST_F(ServiceClassTest, ServiceFieldsExpandToTheirTextsThroughTheExports) {
     input_zone = 5;
-    const pt_handle ref = CreateKeyedBlank();
+    const pt_handle ref = CreateBlank();
     tServiceMTF* blank = BlankOf(ref);
     blank->ServNotes = "A1,B2";
     blank->AccountCurrID = 2;
@@ -326,7 +317,7 @@ TEST_F(ServiceClassTest, ServiceFieldsExpandToTheirTextsThroughTheExports) {
 
 TEST_F(ServiceClassTest, ServiceFieldsTakeAFormatWithNameAndIdAndOtherNamesGoToTheBase) {
     input_zone = 5;
-    tServiceMTF* blank = BlankOf(CreateKeyedBlank());
+    tServiceMTF* blank = BlankOf(CreateBlank());
     blank->AccountCurrID = 1;
     blank->ServNotes = "A1";
 

@@ -48,6 +48,9 @@ inline constexpr pt_handle kCallB = 0x0000'0CB1;
 inline constexpr pt_handle kConnection = 0x0000'0C0E;
 inline constexpr std::int32_t kKeyId = 0x0001'2345;
 inline constexpr std::int32_t kKeyBase = 3;
+// The key the host knows its blank by (kKeyId in base kKeyBase).
+inline constexpr std::int64_t kBlankKey =
+    std::int64_t(std::uint64_t(std::uint32_t(kKeyId)) | (std::uint64_t(std::uint32_t(kKeyBase)) << 32));
 
 // One call of the host as the plug-in's proxy asks about it.
 struct FakeCall {
@@ -260,8 +263,7 @@ protected:
     std::optional<std::int32_t> input_zone;  // HR_GET_INPUT_ZONE_ID; nullopt unanswered
     std::int32_t operator_id = 42;
     // HR_GET_TARIFF_KEY for kHostHandle; nullopt unanswered.
-    std::optional<std::int64_t> host_tariff_key =
-        std::int64_t(std::uint64_t(std::uint32_t(kKeyId)) | (std::uint64_t(std::uint32_t(kKeyBase)) << 32));
+    std::optional<std::int64_t> host_tariff_key = kBlankKey;
     FakeTariff tariff;
 
     ServiceFormClass form_class;

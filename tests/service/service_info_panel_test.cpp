@@ -75,11 +75,6 @@ class InfoPanelTest : public ServiceTest {
 protected:
     void SetUp() override {
         ServiceTest::SetUp();
-        host.On(HR_GET_TARIFF_KEY, [](pt_handle handle, const base::RecordView& r) {
-            if (handle != kHostHandle) return false;
-            r.SetI64(13, plugin::PackTariffKey(kKeyId, kKeyBase));
-            return true;
-        });
         reference = CreateBlank();
         blank = BlankOf(reference);
         ASSERT_NE(blank, nullptr);

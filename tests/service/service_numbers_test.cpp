@@ -19,11 +19,6 @@ class NumbersTest : public ServiceTest {
 protected:
     void SetUp() override {
         ServiceTest::SetUp();
-        host.On(HR_GET_TARIFF_KEY, [](pt_handle handle, const base::RecordView& r) {
-            if (handle != kHostHandle) return false;
-            r.SetI64(13, plugin::PackTariffKey(kKeyId, kKeyBase));
-            return true;
-        });
         input_zone = 2;
         tariff.convert_prefix = "55";
         tariff.form1_prefix = "8495";

@@ -13,7 +13,6 @@
 namespace pt::service::testing {
 namespace {
 
-const std::int64_t kBlankKey = std::int64_t(std::uint64_t(std::uint32_t(kKeyId)) | (std::uint64_t(kKeyBase) << 32));
 
 const std::string kNoMoney(std::string("Недостаточно денег для оплаты услуг!"_w1251));
 const std::string kRefusal(std::string("Услуга недоступна"_w1251));
@@ -51,12 +50,6 @@ protected:
         call_a.caller_number = "1234";
         call_b.channel = 9;
         call_b.code = 16;
-        // The host knows the blanks it created; the plug-in's own view-only copies have no key.
-        host.On(HR_GET_TARIFF_KEY, [](pt_handle handle, const base::RecordView& r) {
-            if (handle != kHostHandle) return false;
-            r.SetI64(13, kBlankKey);
-            return true;
-        });
     }
 
     void At(int minute) { platform::SetTestNow(Minute(minute)); }

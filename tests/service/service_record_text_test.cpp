@@ -70,12 +70,6 @@ protected:
         m.I32(9, room);
         return Send(ref, PM_GET_BLANK_DATA, m);
     }
-    void AnswerTariffKey() {
-        host.On(HR_GET_TARIFF_KEY, [](pt_handle, const base::RecordView& r) {
-            r.SetI64(13, std::int64_t(std::uint64_t(std::uint32_t(kKeyId)) | (std::uint64_t(kKeyBase) << 32)));
-            return true;
-        });
-    }
 };
 
 const std::string kFilledServicePart = std::string("ServNotes=A1,B2\r\n") + "InputZoneID=5\r\n" +
@@ -99,7 +93,6 @@ TEST_F(ServiceRecordTextTest, AFreshBlankWritesOnlyTheKeysThatAreAlwaysPresent) 
 }
 
 TEST_F(ServiceRecordTextTest, TheZoneNameIsWrittenOnlyWhenTheBlankAlreadyHadOneTheCurrencyNameAlways) {
-    AnswerTariffKey();
     input_zone = 5;
     tServiceMTF* blank = BlankOf(CreateBlank());
     blank->AccountCurrID = 2;

@@ -11,7 +11,6 @@
 namespace pt::service::testing {
 namespace {
 
-const std::int64_t kBlankKey = std::int64_t(std::uint64_t(std::uint32_t(kKeyId)) | (std::uint64_t(kKeyBase) << 32));
 constexpr double kHour = 1.0 / 24.0;
 // Closing a minute after creation keeps the history in the order the lines were added
 // (entries of one second are ordered by their texts).
@@ -45,11 +44,6 @@ protected:
     void SetUp() override {
         ServiceTest::SetUp();
         tariff.error_text.clear();
-        host.On(HR_GET_TARIFF_KEY, [](pt_handle handle, const base::RecordView& r) {
-            if (handle != kHostHandle) return false;
-            r.SetI64(13, kBlankKey);
-            return true;
-        });
     }
 
     void Make(std::string_view record_text = {}) {
