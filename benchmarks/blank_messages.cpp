@@ -5,10 +5,7 @@
 // host and reported per iteration too.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "benchmarks/allocation_counter.h"
 #include "include/pt_plugin.h"
 #include "src/base/cp1251_literal.h"
 #include "src/blank/blank_class_object.h"
@@ -18,28 +15,9 @@
 
 namespace {
 
-std::atomic<std::size_t> g_allocations{0};
-
 // Allocations made while the plug-in started and created its blank: a non-zero figure
 // shows that the counting operator new is the one in use.
 std::size_t g_setup_allocations = 0;
-
-void* CountedAllocation(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocation(size); }
-void* operator new[](std::size_t size) { return CountedAllocation(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 using pt::base::operator""_w1251;
 using pt::testing::Message;
@@ -62,14 +40,14 @@ public:
 class Plugin {
 public:
     Plugin() {
-        const std::size_t start = g_allocations.load();
+        const std::size_t start = pt::bench::Allocations();
         pt::plugin::RegisterPlugin(&kind_, nullptr, nullptr, nullptr, nullptr);
         host_.Initialize();
         Message create(37);
         create.U32(9, 0x0B01).U32(13, 0x5E55).I32(17, 5).I32(21, 1);
         reference_ = host_.Send(0, PM_CREATE_BLANK, create).record.View().U32(33);
         host_.ClearRecords();
-        g_setup_allocations = g_allocations.load() - start;
+        g_setup_allocations = pt::bench::Allocations() - start;
     }
     ~Plugin() {
         host_.Finalize();
@@ -100,7 +78,7 @@ void GetPropertyTag(benchmark::State& state) {
     const pt_handle reference = plugin.Reference();
     bool all_done = true;
     const std::size_t requests = plugin.Requests();
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = pt::bench::Allocations();
     for (auto _ : state) {
         std::int32_t code = -1;
         record.I32(13, 4);
@@ -108,7 +86,7 @@ void GetPropertyTag(benchmark::State& state) {
         benchmark::DoNotOptimize(code);
         benchmark::ClobberMemory();
     }
-    Report(state, g_allocations.load() - before, plugin.Requests() - requests, all_done);
+    Report(state, pt::bench::Allocations() - before, plugin.Requests() - requests, all_done);
 }
 BENCHMARK(GetPropertyTag);
 
@@ -117,13 +95,13 @@ void TickWithNothingToRate(benchmark::State& state) {
     const pt_handle reference = plugin.Reference();
     bool all_done = true;
     const std::size_t requests = plugin.Requests();
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = pt::bench::Allocations();
     for (auto _ : state) {
         std::int32_t code = -1;
         all_done &= PT_ProcessMessage(reference, PM_TICK, nullptr, &code) != 0;
         benchmark::DoNotOptimize(code);
     }
-    Report(state, g_allocations.load() - before, plugin.Requests() - requests, all_done);
+    Report(state, pt::bench::Allocations() - before, plugin.Requests() - requests, all_done);
 }
 BENCHMARK(TickWithNothingToRate);
 

@@ -5,10 +5,7 @@
 // iteration.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "benchmarks/allocation_counter.h"
 #include "include/pt_plugin.h"
 #include "src/base/record_view.h"
 #include "src/blank/blank_tar_service.h"
@@ -20,28 +17,9 @@
 
 namespace {
 
-std::atomic<std::size_t> g_allocations{0};
-
 // Allocations made while the plug-in started and the blank's sides were started: a
 // non-zero figure shows that the counting operator new is the one in use.
 std::size_t g_setup_allocations = 0;
-
-void* CountedAllocation(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocation(size); }
-void* operator new[](std::size_t size) { return CountedAllocation(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 using pt::testing::Message;
 using pt::testing::TariffReply;
@@ -56,7 +34,7 @@ constexpr std::int32_t kTalkSeconds = 30;
 class Plugin {
 public:
     Plugin() {
-        const std::size_t start = g_allocations.load();
+        const std::size_t start = pt::bench::Allocations();
         pt::service::RegisterServicePlugin();
         host_.OnTariff(TR_OPEN_SERVICE, [](const pt::base::RecordView& r) {
             r.SetI32(1166, 501);
@@ -74,7 +52,7 @@ public:
         talk.I32(9, PM_PROP_TALK_DURATION).I32(13, 4).I32(17, 21).I32(21, kTalkSeconds);
         host_.Send(reference_, PM_SET_PROPERTY, talk);
         host_.ClearRecords();
-        g_setup_allocations = g_allocations.load() - start;
+        g_setup_allocations = pt::bench::Allocations() - start;
     }
     ~Plugin() {
         host_.Finalize();
@@ -109,13 +87,13 @@ void TickBetweenRatings(benchmark::State& state) {
     const pt_handle reference = plugin.Reference();
     bool all_done = true;
     const std::size_t requests = plugin.Requests();
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = pt::bench::Allocations();
     for (auto _ : state) {
         std::int32_t code = -1;
         all_done &= PT_ProcessMessage(reference, PM_TICK, nullptr, &code) != 0;
         benchmark::DoNotOptimize(code);
     }
-    const std::size_t allocations = g_allocations.load() - before;
+    const std::size_t allocations = pt::bench::Allocations() - before;
     const auto n = double(state.iterations());
     state.counters["setup_allocs"] = double(g_setup_allocations);
     state.counters["allocs_per_iter"] = double(allocations) / n;
