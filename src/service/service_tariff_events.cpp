@@ -160,14 +160,21 @@ bool TariffExecution(tServiceMTF& blank) {
     const std::int32_t talk = blank.GetTalkDuration();
     tBlankTarService& side_b = *blank.SideBTariff;
     bool ok = true;
-    if (side_b.GetState() == tBlankTarService::kOpened)
-        ok = side_b.Start(blank.SideBChannel(), 0, false, blank.ServNotes, blank.SideBTariffNumber(), x);
+    if (side_b.GetState() == tBlankTarService::kOpened) {
+        // Asked one after the other: arguments have no order, the host sees these requests.
+        const std::int32_t channel = blank.SideBChannel();
+        const std::string number = blank.SideBTariffNumber();
+        ok = side_b.Start(channel, 0, false, blank.ServNotes, number, x);
+    }
     if (ok && (talk > 0 || !blank.ServNotes.empty())) ok = side_b.Rate(talk, false, true, 0, blank.ServNotes);
     if (!ok) return false;
     blank.SideBCode = kExecutionCode;
     if (tBlankTarService* side_a = blank.SideATariff.get()) {
-        if (side_a->GetState() == tBlankTarService::kOpened)
-            ok = side_a->Start(blank.GetCallerChannel(), 0, false, {}, blank.GetSideATariffNumber(), x);
+        if (side_a->GetState() == tBlankTarService::kOpened) {
+            const std::int32_t channel = blank.GetCallerChannel();
+            const std::string number = blank.GetSideATariffNumber();
+            ok = side_a->Start(channel, 0, false, {}, number, x);
+        }
         if (ok && talk > 0) ok = side_a->Rate(talk, false, true, 0, {});
         if (!ok) return false;
         blank.SideACode = kExecutionCode;

@@ -2,6 +2,7 @@
 // the periodic tick, calls attaching, connecting, changing and ending, the release of calls
 // that changed state, the execution events 21, 25 and 26, the re-dial on a time warning,
 // and a tariff subsystem that refuses one request after another.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -289,6 +290,27 @@ TEST_F(TariffEventsTest, ExecutionTariffingStartsBothSidesAndFixesTheExecution) 
     platform::SetTestNow(kNow + 90 * kSecond);
     Send0(PM_EVENT_25);
     EXPECT_NEAR(blank->ExecStartTime, kNow, kTimeTolerance);
+}
+
+TEST_F(TariffEventsTest, ExecutionTariffingAsksEachSidesChannelBeforeItsNumber) {
+    Send0(PM_EVENT_21);  // opens both sides; call A without the flag
+    host.ClearRecords();
+    Send0(PM_EVENT_25);
+    ASSERT_EQ(TariffCallsOf(TR_START_SERVICE).size(), 2u);
+    // The calls' own requests in the order the exchange saw them: a start asks its channel
+    // and then the number to charge.
+    const auto asked = [this](pt_handle call, std::initializer_list<std::int32_t> codes) {
+        std::vector<std::int32_t> seen;
+        for (const auto& request : host.Requests())
+            if (request.handle == call && std::find(codes.begin(), codes.end(), request.code) != codes.end())
+                seen.push_back(request.code);
+        return seen;
+    };
+    EXPECT_EQ(asked(kCallB, {HR_CALL_GET_CHANNEL, HR_CALL_GET_FLAG}),
+              (std::vector<std::int32_t>{HR_CALL_GET_CHANNEL, HR_CALL_GET_FLAG}));
+    // Side A's start, then ExecLocalPhone's look at call A's entry.
+    EXPECT_EQ(asked(kCallA, {HR_CALL_GET_CHANNEL, HR_CALL_GET_DIAL_ENTRY}),
+              (std::vector<std::int32_t>{HR_CALL_GET_CHANNEL, HR_CALL_GET_DIAL_ENTRY, HR_CALL_GET_DIAL_ENTRY}));
 }
 
 struct ExecutionRating {
