@@ -12,45 +12,15 @@
 #include <vector>
 
 #include "src/blank/blank_tar_service.h"
-#include "tests/service/service_fixture.h"
+#include "tests/service/tariffed_blank_fixture.h"
 
 namespace pt::service::testing {
 namespace {
 
 using blank::tBlankTarService;
 
-constexpr double kSecond = 1.0 / 86400.0;
-constexpr double kTimeTolerance = kSecond / 1000.0;
-
-class TariffEventsTest : public ServiceTest {
+class TariffEventsTest : public TariffedBlankTest {
 protected:
-    void SetUp() override {
-        ServiceTest::SetUp();
-        reference = CreateBlank();
-        blank = BlankOf(reference);
-        ASSERT_NE(blank, nullptr);
-        // Call A's own entry makes its number the local phone.
-        call_a.present = true;
-        call_a.channel = 3;
-        call_a.number = "1234";
-        call_a.dial_entry = plugin::tDialAddress::Default();
-        call_b.present = true;
-        call_b.channel = 9;
-        call_b.number = "5559";
-        blank->DestPhones = "5551,5552";
-        blank->ServNotes = "N1,N2";
-        host.ClearRecords();
-    }
-
-    bool Connect(pt_handle call) {
-        const Reply reply = SendInt(reference, PM_CALL_CONNECTED, std::int32_t(call));
-        EXPECT_TRUE(reply.result);
-        return reply.record.View().I32(9) != 0;
-    }
-    void Send0(std::int32_t code) { EXPECT_TRUE(Send(reference, code).result) << std::hex << code; }
-    void CallNotice(std::int32_t code, pt_handle call) {
-        EXPECT_TRUE(SendInt(reference, code, std::int32_t(call)).result) << std::hex << code;
-    }
     void Event26(std::uint8_t value) {
         Message m(13);
         m.U8(9, value);
@@ -81,8 +51,6 @@ protected:
         return count;
     }
 
-    pt_handle reference = 0;
-    tServiceMTF* blank = nullptr;
 };
 
 // ---- The tick ----

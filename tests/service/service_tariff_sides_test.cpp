@@ -8,52 +8,24 @@
 #include <vector>
 
 #include "src/blank/blank_tar_service.h"
-#include "tests/service/service_fixture.h"
+#include "tests/service/tariffed_blank_fixture.h"
 
 namespace pt::service::testing {
 namespace {
 
 using blank::tBlankTarService;
 
-constexpr double kSecond = 1.0 / 86400.0;
-// Times the blank sends to the second or to the middle of the minute; the clock's
-// millisecond resolution is all the rounding may leave.
-constexpr double kTimeTolerance = kSecond / 1000.0;
-
-class TariffSidesTest : public ServiceTest {
+class TariffSidesTest : public TariffedBlankTest {
 protected:
     void SetUp() override {
-        ServiceTest::SetUp();
-        reference = CreateBlank();
-        blank = BlankOf(reference);
-        ASSERT_NE(blank, nullptr);
-        // Call A's own entry makes its number the local phone.
-        call_a.present = true;
-        call_a.channel = 3;
-        call_a.number = "1234";
-        call_a.dial_entry = plugin::tDialAddress::Default();
-        call_b.present = true;
-        call_b.channel = 9;
-        call_b.number = "5559";
-        blank->DestPhones = "5551,5552";
-        blank->ServNotes = "N1,N2";
+        TariffedBlankTest::SetUp();
         // Numbers beginning with 55 convert to 8495...; others stay as they are.
         tariff.convert_prefix = "55";
         tariff.form1_prefix = "8495";
         tariff.form2_prefix = "55";
         tariff.form3_prefix = "55";
-        host.ClearRecords();
     }
 
-    bool Connect(pt_handle call) {
-        const Reply reply = SendInt(reference, PM_CALL_CONNECTED, std::int32_t(call));
-        EXPECT_TRUE(reply.result);
-        return reply.record.View().I32(9) != 0;
-    }
-    void Send0(std::int32_t code) { EXPECT_TRUE(Send(reference, code).result); }
-    void CallNotice(std::int32_t code, pt_handle call) {
-        EXPECT_TRUE(SendInt(reference, code, std::int32_t(call)).result);
-    }
     void Event27(std::int32_t state) {
         Message m(14);
         m.I32(9, state);
@@ -70,8 +42,6 @@ protected:
         return calls.empty() ? TariffCall{} : calls.back();
     }
 
-    pt_handle reference = 0;
-    tServiceMTF* blank = nullptr;
 };
 
 // ---- Opening ----
