@@ -21,6 +21,7 @@
 #include "src/base/string_list.h"
 #include "src/blank/blank_class_object.h"
 #include "src/blank/rmt_blank.h"
+#include "src/plugin/shared_form.h"
 
 namespace pt::blank {
 class tBlankTarService;
@@ -210,7 +211,8 @@ public:
 // The one class object the plug-in registers.
 const tServiceMTFClass& ServiceMTFClass();
 
-// Registers the service blank with the plug-in descriptor, as loading the module does.
-void RegisterServicePlugin();
+// Registers the service blank and its form class with the plug-in descriptor, as loading the
+// module does; without a form class PT_Initialize makes no form.
+void RegisterServicePlugin(const plugin::tFormClass* form_class = nullptr);
 
 }  // namespace pt::service

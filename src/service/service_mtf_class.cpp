@@ -109,6 +109,8 @@ const tServiceMTFClass& ServiceMTFClass() {
     return instance;
 }
 
-void RegisterServicePlugin() { plugin::RegisterPlugin(&ServiceMTFClass(), nullptr, nullptr, nullptr, nullptr); }
+void RegisterServicePlugin(const plugin::tFormClass* form_class) {
+    plugin::RegisterPlugin(&ServiceMTFClass(), form_class, nullptr, nullptr, nullptr);
+}
 
 }  // namespace pt::service
