@@ -191,7 +191,12 @@ protected:
     base::StringList ExitHooks;  // objects: tExitProcHolder*, owned
     ui::WinControl* LastFocused = nullptr;
 
+    // A control freed before the form is no longer LastFocused (custom_mtf_exit_hooks.cpp).
+    void Notification(ui::Component& removed) override;
+
     // Events (custom_mtf_events.cpp, custom_mtf_keys.cpp).
+    // Hooks the events of the form and its components up (custom_mtf_form.cpp).
+    void WireEvents();
     void FormActivate();
     void FormDeactivate();
     void FormHide();

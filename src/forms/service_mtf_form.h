@@ -89,6 +89,14 @@ protected:
     void lbxSLNotesExit();
     void lbxSLNotesKeyDown(ui::Key& key, ui::ShiftState shift);
 
+    // Helpers.
+    // The talk labels for a talk of `talk_seconds` begun at `start_time` (empty below 1 s).
+    void ShowTalkLabels(std::int32_t talk_seconds, double start_time);
+    // The check list of the note catalogue over the notes list; stores the confirmed choice.
+    void ChooseNotes();
+    // Backspace on a selected note: drops it and stores the rest.
+    void DeleteSelectedNote();
+
     // ---- Field ----
     std::string BlankText;
 };

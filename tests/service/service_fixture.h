@@ -153,7 +153,7 @@ protected:
         host_values[HR_HOST_VALUE_OPERATOR_ID] = operator_id;
         InstallExchange();
         InstallTariff();
-        plugin::RegisterPlugin(&ServiceMTFClass(), &form_class, nullptr, nullptr, nullptr);
+        plugin::RegisterPlugin(BlankClass(), FormClass(), nullptr, nullptr, nullptr);
         ASSERT_TRUE(host.Initialize().result);
     }
     void TearDown() override {
@@ -162,6 +162,11 @@ protected:
         plugin::PluginDescriptor.HostCallback = nullptr;
         platform::UseSystemClock();
     }
+
+    // The classes the plug-in registers: the service blank and the fake form, unless a suite
+    // registers others (the real form, or a blank kind of its own).
+    virtual const blank::tRMTBlankClass* BlankClass() const { return &ServiceMTFClass(); }
+    virtual const plugin::tFormClass* FormClass() const { return &form_class; }
 
     // ---- Driving the blank ----
 

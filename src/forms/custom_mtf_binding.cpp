@@ -1,0 +1,101 @@
+// Which blank the form shows: binding a host blank, unbinding, and the form's own
+// view-only blank for stored records.
+#include <stdexcept>
+#include <string>
+
+#include "src/base/format_date_time.h"
+#include "src/blank/blank_class_object.h"
+#include "src/blank/rmt_blank.h"
+#include "src/forms/custom_mtf_form.h"
+#include "src/plugin/blank_class.h"
+#include "src/plugin/plugin_descriptor.h"
+#include "src/ui/label.h"
+#include "src/ui/page_control.h"
+#include "src/ui/panel.h"
+#include "src/ui/popup_menu.h"
+#include "src/ui/tab_set.h"
+
+namespace pt::forms {
+
+namespace {
+
+// Day, month and year with literal dots, then hours and minutes: "10.08.2005 17:10".
+constexpr std::string_view kOrderTimeFormat = "dd'.'mm'.'yyyy hh':'nn";
+
+// The view-only blank's state: only the history page can be used.
+void ShowReadOnlyParts(TfmCustomMTF& form) {
+    form.SetEnabled(true);
+    form.tbsPages->SetEnabled(true);
+    form.pcPages->SetEnabled(true);
+    form.pnlHeader->SetEnabled(false);
+    form.tsMainFields->SetEnabled(false);
+    form.tsAddFields->SetEnabled(false);
+    form.tsHistory->SetEnabled(true);
+}
+
+}  // namespace
+
+void TfmCustomMTF::BindBlank(blank::tRMTBlank* blank) {
+    if (FCurrentBlank && FCurrentBlank->FormRef == this) {
+        StoreFields();
+        // Hides a shown form; its hide event comes back here with nil.
+        FCurrentBlank->SetForm(nullptr);
+    }
+    FCurrentBlank = blank;
+    ResetFields();
+    if (!blank) {
+        Hide();
+        return;
+    }
+    InUpdateBracket([&] {
+        if (blank == ViewBlank.get()) {
+            ShowReadOnlyParts(*this);
+            SetPopupMenu(nullptr);
+        } else {
+            SetEnabled(true);
+            tbsPages->SetEnabled(true);
+            pcPages->SetEnabled(true);
+            pnlHeader->SetEnabled(true);
+            SetPopupMenu(BlankMenu);
+        }
+        if (tbsPages->Visible()) {
+            tbsPages->SetTabIndex(0);
+            tbsPagesClick();
+        }
+        blank->SetForm(this);
+        lblNOrder->SetCaption(std::to_string(blank->GetOrderNumber()));
+        lblDate->SetCaption(base::FormatDateTime(kOrderTimeFormat, blank->GetOrderTime()));
+        lblPaymType->SetCaption(blank->BlankClass().GetTypeName());
+        SetCaption(lblPaymType->Caption());
+        RefreshView();
+        UpdateMenu();
+    });
+    Show();
+}
+
+void TfmCustomMTF::ShowBlankRecord(std::optional<std::string_view> record_text) {
+    if (!record_text) {
+        ResetFields();
+        Show();
+        return;
+    }
+    BindBlank(nullptr);
+    ViewBlank->LoadFromText(std::string(*record_text));
+    ViewBlank->ReadOnly = 1;
+    BindBlank(ViewBlank.get());
+    ShowReadOnlyParts(*this);
+}
+
+plugin::tRMTSession* TfmCustomMTF::GetBlankSession() { return FCurrentBlank ? FCurrentBlank->GetSession() : nullptr; }
+
+std::unique_ptr<blank::tRMTBlank> TfmCustomMTF::CreateViewBlank() {
+    const plugin::tBlankClass* blank_class = plugin::PluginDescriptor.BlankClass;
+    if (!blank_class) throw std::logic_error("no blank class is registered");
+    std::unique_ptr<plugin::tPluginBlank> made = blank_class->Create(0, 0, -1, -1);
+    auto* blank = dynamic_cast<blank::tRMTBlank*>(made.get());
+    if (!blank) throw std::logic_error("the registered blank class does not make order blanks");
+    made.release();
+    return std::unique_ptr<blank::tRMTBlank>(blank);
+}
+
+}  // namespace pt::forms

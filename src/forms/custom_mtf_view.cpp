@@ -1,0 +1,51 @@
+// Filling the form from the bound blank and writing the operator's input back, and the
+// operations that a payment type's form extends (the base ones do little or nothing).
+#include "src/blank/rmt_blank.h"
+#include "src/forms/custom_mtf_form.h"
+#include "src/ui/edit.h"
+#include "src/ui/list_box.h"
+
+namespace pt::forms {
+
+void TfmCustomMTF::ClearControls() {
+    for (ui::Component* c : Components()) {
+        if (auto* edit = dynamic_cast<ui::CustomEdit*>(c)) edit->Clear();
+        else if (auto* list = dynamic_cast<ui::ListBox*>(c)) list->Items().Clear();
+    }
+}
+
+bool TfmCustomMTF::IsEditModified(ui::Control* control) {
+    const auto* edit = dynamic_cast<ui::CustomEdit*>(control);
+    return edit && edit->Modified() && FCurrentBlank;
+}
+
+void TfmCustomMTF::LoadFields() { ShowHistory(FCurrentBlank ? FCurrentBlank->History.get() : nullptr); }
+
+void TfmCustomMTF::RefreshView() {
+    InUpdateBracket([this] {
+        ShowSourceSymbol();
+        LoadFields();
+        UpdateEnabledState();
+    });
+}
+
+void TfmCustomMTF::RefreshViewAndMenu() {
+    InUpdateBracket([this] {
+        RefreshView();
+        UpdateMenu();
+    });
+}
+
+void TfmCustomMTF::StoreFields() {
+    ui::WinControl* active = ActiveControl();
+    if (!active || !active->Enabled()) return;
+    ui::WinControl* next = nullptr;
+    RunExitHook(active, EXIT_LEFT, next);
+}
+
+void TfmCustomMTF::FormActivated() {}
+void TfmCustomMTF::BlankShown(std::int32_t) {}
+void TfmCustomMTF::ResetFields() {}
+void TfmCustomMTF::UpdateMenu() {}
+
+}  // namespace pt::forms
