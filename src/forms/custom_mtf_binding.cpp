@@ -33,6 +33,21 @@ void ShowReadOnlyParts(TfmCustomMTF& form) {
     form.tsHistory->SetEnabled(true);
 }
 
+// What a host blank may use; its state narrows it further (UpdateEnabledState).
+void ShowHostBlankParts(TfmCustomMTF& form) {
+    form.SetEnabled(true);
+    form.tbsPages->SetEnabled(true);
+    form.pcPages->SetEnabled(true);
+    form.pnlHeader->SetEnabled(true);
+}
+
+void ShowHeader(TfmCustomMTF& form, blank::tRMTBlank& blank) {
+    form.lblNOrder->SetCaption(std::to_string(blank.GetOrderNumber()));
+    form.lblDate->SetCaption(base::FormatDateTime(kOrderTimeFormat, blank.GetOrderTime()));
+    form.lblPaymType->SetCaption(blank.BlankClass().GetTypeName());
+    form.SetCaption(form.lblPaymType->Caption());
+}
+
 }  // namespace
 
 void TfmCustomMTF::BindBlank(blank::tRMTBlank* blank) {
@@ -47,29 +62,28 @@ void TfmCustomMTF::BindBlank(blank::tRMTBlank* blank) {
         Hide();
         return;
     }
-    InUpdateBracket([&] {
-        if (blank == ViewBlank.get()) {
-            ShowReadOnlyParts(*this);
-            SetPopupMenu(nullptr);
-        } else {
-            SetEnabled(true);
-            tbsPages->SetEnabled(true);
-            pcPages->SetEnabled(true);
-            pnlHeader->SetEnabled(true);
-            SetPopupMenu(BlankMenu);
-        }
-        if (tbsPages->Visible()) {
-            tbsPages->SetTabIndex(0);
-            tbsPagesClick();
-        }
-        blank->SetForm(this);
-        lblNOrder->SetCaption(std::to_string(blank->GetOrderNumber()));
-        lblDate->SetCaption(base::FormatDateTime(kOrderTimeFormat, blank->GetOrderTime()));
-        lblPaymType->SetCaption(blank->BlankClass().GetTypeName());
-        SetCaption(lblPaymType->Caption());
-        RefreshView();
-        UpdateMenu();
-    });
+    try {
+        InUpdateBracket([&] {
+            const bool viewOnly = blank == ViewBlank.get();
+            if (viewOnly) ShowReadOnlyParts(*this);
+            else ShowHostBlankParts(*this);
+            SetPopupMenu(viewOnly ? nullptr : BlankMenu);
+            if (tbsPages->Visible()) {
+                tbsPages->SetTabIndex(0);
+                tbsPagesClick();
+            }
+            blank->SetForm(this);
+            ShowHeader(*this, *blank);
+            RefreshView();
+            UpdateMenu();
+        });
+    } catch (...) {
+        // A blank that could not be shown is not kept: it may be freed before the next
+        // binding, which must not reach for it.
+        if (blank->FormRef == this) blank->FormRef = nullptr;
+        FCurrentBlank = nullptr;
+        throw;
+    }
     Show();
 }
 

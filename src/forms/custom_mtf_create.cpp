@@ -29,8 +29,13 @@ void PinToLeftEdge(const ui::Form& form) {
             control->SetAnchors((control->Anchors() & ~unsigned(ui::kAnchorRight)) | ui::kAnchorLeft);
 }
 
+// Each page is shown once on the way, so that every page (and what fills it, such as the
+// history editor) has its size before anything is put on it.
 void HidePageTabs(ui::PageControl& pages) {
-    for (ui::TabSheet* page : pages.Pages()) page->SetTabVisible(false);
+    for (ui::TabSheet* page : pages.Pages()) {
+        page->SetTabVisible(false);
+        pages.SetActivePage(page);
+    }
     if (pages.PageCount() > 0) pages.SetActivePageIndex(0);
 }
 

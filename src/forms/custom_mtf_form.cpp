@@ -1,6 +1,5 @@
 // The base blank form's life: loading the layout, finding the components, hooking the
 // events up, freeing what the form owns, and what the frame asks of the shared form.
-#include <exception>
 #include <utility>
 
 #include "src/blank/rmt_blank.h"

@@ -58,6 +58,32 @@ TEST_F(CustomMTFBinding, ShowBlankShowsItsHeaderAndTellsTheHost) {
     EXPECT_EQ(form.UpdateCount(), 0);
 }
 
+TEST_F(CustomMTFBinding, ShowBlankAnswersTheFormsWindowHandle) {
+    AnswerOrder(7, kOrderTime);
+    const pt_handle reference = CreateBlank();
+    const Reply reply = ShowBlank(reference);
+    ASSERT_TRUE(reply.result);
+    EXPECT_EQ(reply.record.View().U32(9), Form().GetWindowHandle());
+}
+
+// An order time that is no date cannot be shown; the blank is not kept, so freeing it and
+// showing another blank afterwards is safe.
+TEST_F(CustomMTFBinding, BlankThatCannotBeShownIsNotKept) {
+    AnswerOrder(7, 1e300);
+    const pt_handle bad = CreateBlank();
+    const Reply reply = ShowBlank(bad);
+    EXPECT_FALSE(reply.result);
+    EXPECT_EQ(Form().CurrentBlank(), nullptr);
+    EXPECT_EQ(BlankOf(bad)->FormRef, nullptr);
+    EXPECT_FALSE(Form().IsVisible());
+    EXPECT_EQ(Form().UpdateCount(), 0);
+    EXPECT_TRUE(host.Send(bad, PM_DESTROY_OBJECT, Message(9)).result);
+
+    const pt_handle good = CreateAndShow(8);
+    EXPECT_EQ(Form().CurrentBlank(), BlankOf(good));
+    EXPECT_EQ(See("lblNOrder").caption, "8");
+}
+
 TEST_F(CustomMTFBinding, ShowModeIsPassedToBlankShown) {
     AnswerOrder(7, kOrderTime);
     const pt_handle reference = CreateBlank();
@@ -108,7 +134,9 @@ TEST_F(CustomMTFBinding, HidingStoresTheFieldsFirstThenUnbindsAndTellsTheHost) {
         EXPECT_TRUE(reply.result) << "code " << reply.code;
         EXPECT_FALSE(Form().IsVisible());
         EXPECT_EQ(Form().CurrentBlank(), nullptr);
-        if (!destroyed) EXPECT_EQ(blank->FormRef, nullptr);
+        if (!destroyed) {
+            EXPECT_EQ(blank->FormRef, nullptr);
+        }
         ASSERT_FALSE(stores.empty());
         EXPECT_EQ(stores.front(), "1 bound hidden-told:0") << "fields are stored before the blank lets go";
         EXPECT_EQ(host.RequestsOf(HR_FORM_HIDDEN).size(), 1u);

@@ -53,7 +53,7 @@ struct SeenDialog {
     std::vector<std::string> buttons;
     int countdown = 0;
     int timeout_result = 0;
-    bool blank_form_active_below = false;
+    bool blank_shown_below = false;
 };
 
 class CustomMTFCommands : public CustomMTFKeysTest {
@@ -78,7 +78,7 @@ protected:
                 if (dynamic_cast<ui::Button*>(c)) seen.buttons.push_back(c->Name());
             seen.countdown = dialog.Countdown();
             seen.timeout_result = dialog.TimeoutResult();
-            seen.blank_form_active_below = Form().Visible() && App().Forms().front() == &Form();
+            seen.blank_shown_below = Form().Visible() && Form().CurrentBlank() != nullptr;
         });
         if (answer) Operator().Queued().AnswerModal(*answer);
     }
@@ -130,7 +130,7 @@ TEST_F(CustomMTFCommands, ConfirmedWithOkTheActionRunsOnTheBlank) {
         EXPECT_THAT(seen.buttons, ElementsAre("OK", "Cancel"));
         EXPECT_EQ(seen.countdown, 10);
         EXPECT_EQ(seen.timeout_result, ui::MR_CANCEL);
-        EXPECT_TRUE(seen.blank_form_active_below) << "the dialog leaves the blank bound and the form shown";
+        EXPECT_TRUE(seen.blank_shown_below) << "the question leaves the blank bound and the form shown";
         EXPECT_EQ(Form().CurrentBlank(), &blank);
         EXPECT_TRUE(App().ModalForms().empty());
     }

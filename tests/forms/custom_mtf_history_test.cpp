@@ -85,5 +85,14 @@ TEST_F(CustomMTFHistory, ViewFollowsTheLastLine) {
     EXPECT_EQ(editor.TopLine(), last - editor.VisibleLines() + 1);
 }
 
+// The history page is not the page shown while it fills; it must still scroll as the page
+// it will be, so a short history is seen from its first line.
+TEST_F(CustomMTFHistory, ShortHistoryIsSeenFromItsFirstLine) {
+    ShowWithHistory({{At(kDay, 9, 0, 0), "x"}, {At(kDay + 1, 9, 0, 0), "y"}});
+    Operator().Select(Form().Name() + ".tbsPages", 2);
+    EXPECT_GE(Form().edHistory->VisibleLines(), 4);
+    EXPECT_EQ(Form().edHistory->TopLine(), 0);
+}
+
 }  // namespace
 }  // namespace pt::forms::test
