@@ -51,9 +51,16 @@ void ShowHeader(TfmCustomMTF& form, blank::tRMTBlank& blank) {
 }  // namespace
 
 void TfmCustomMTF::BindBlank(blank::tRMTBlank* blank) {
-    if (FCurrentBlank && FCurrentBlank->FormRef == this) {
+    if (FCurrentBlank && FCurrentBlank->FormRef == this && !Unbinding) {
         StoreFields();
-        // Hides a shown form; its hide event comes back here with nil.
+        // Hides a shown form; its hide event comes back here with nil, which must not store
+        // a second time: the first store's refresh has already reset controls (the chosen
+        // channel, say) that a second store would read back empty.
+        Unbinding = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{Unbinding};
         FCurrentBlank->SetForm(nullptr);
     }
     FCurrentBlank = blank;

@@ -2,7 +2,8 @@
 // return to the open queue and the attaching of the operator's current call.
 //
 // A confirmation runs a modal loop in which host messages arrive, so after it the command
-// acts on the blank bound at that moment, and on none when none is bound.
+// acts only when the blank the operator confirmed for is still the one bound: another blank
+// bound meanwhile was neither checked nor confirmed.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,8 +49,7 @@ void RunCommand(TfmCustomMTF& form, tCheck check, std::string_view question, tAc
     }
     if (!question.empty()) {
         if (!Confirmed(form, question)) return;
-        blank = CommandBlank(form);
-        if (!blank) return;
+        if (CommandBlank(form) != blank) return;
     }
     action(*blank);
 }
@@ -85,11 +85,11 @@ void TfmCustomMTF::ReturnToOpenQueue() {
     const pt_handle session_handle = session ? session->Handle : 0;
     BindBlank(nullptr);
     if (!session) return;
-    // Unbinding talks to the host, which may have let the session go meanwhile: the proxy
-    // is looked up again.
+    // Unbinding talks to the host, which may have destroyed the session meanwhile: the proxy
+    // is looked up again, and a session that is gone gets nothing.
     plugin::tObjectManager* manager = plugin::GetObjectManager();
     auto* queue_session =
-        manager ? dynamic_cast<plugin::tRMTSession*>(manager->GetSessionProxy(session_handle)) : nullptr;
+        manager ? dynamic_cast<plugin::tRMTSession*>(manager->FindObject(session_handle)) : nullptr;
     if (queue_session) queue_session->ToOpenQueue();
 }
 

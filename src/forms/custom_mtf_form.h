@@ -190,6 +190,8 @@ protected:
     std::unique_ptr<blank::tRMTBlank> ViewBlank;
     base::StringList ExitHooks;  // objects: tExitProcHolder*, owned
     ui::WinControl* LastFocused = nullptr;
+    // Set while BindBlank lets the bound blank go (its hide event re-enters BindBlank).
+    bool Unbinding = false;
 
     // A control freed before the form is no longer LastFocused (custom_mtf_exit_hooks.cpp).
     void Notification(ui::Component& removed) override;

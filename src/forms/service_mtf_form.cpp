@@ -91,7 +91,7 @@ TfmServiceMTF::TfmServiceMTF(std::unique_ptr<ui::Application> app) : TfmCustomMT
 void TfmServiceMTF::FormCreate() {
     TfmCustomMTF::FormCreate();
 
-    // A little left of the middle, so that the host's own windows beside it stay in view.
+    // Two fifths of the way across the screen, and halfway down.
     const platform::ScreenMetrics screen = platform::GetScreenMetrics();
     SetBounds(screen.width * 2 / 5 - Width() / 2, (screen.height - Height()) / 2, Width(), Height());
 

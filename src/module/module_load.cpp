@@ -1,8 +1,9 @@
 // What loading the module does, in order: the message table gets its built-in texts, then
-// the plug-in registers the blank kind it implements, the service blank (its form class is
-// still to come, so PT_Initialize creates no shared form yet). Nothing talks to the host here.
+// the plug-in registers the blank kind it implements, the service blank, with its form class
+// (PT_Initialize makes the one shared form from it). Nothing talks to the host here.
 // The translation file's path is read here too; unloading closes it and empties the table.
 #include "include/pt_plugin.h"
+#include "src/forms/service_mtf_form.h"
 #include "src/service/service_mtf.h"
 #include "src/support/translation_file.h"
 
@@ -11,7 +12,7 @@ namespace {
 struct tModuleLoad {
     tModuleLoad() {
         pt::support::InitializeTranslation();
-        pt::service::RegisterServicePlugin();
+        pt::service::RegisterServicePlugin(&pt::forms::ServiceMTFFormClass());
     }
     ~tModuleLoad() { pt::support::FinalizeTranslation(); }
 };

@@ -182,7 +182,9 @@ TEST_F(CustomMTFCommands, BlankUnboundWhileTheQuestionIsOpenIsNotActedOn) {
     }
 }
 
-TEST_F(CustomMTFCommands, AnswerActsOnTheBlankBoundWhenTheQuestionCloses) {
+// Another blank bound while the question was open was neither checked nor confirmed: the
+// answer archives nothing. The confirmed blank, bound again, is acted on.
+TEST_F(CustomMTFCommands, AnswerActsOnlyOnTheBlankItWasAskedFor) {
     KeysBlank& first = ShowWithFocus();
     first.can_archive = true;
     constexpr pt_handle kSecondHost = 0x0000'0B02;
@@ -197,9 +199,15 @@ TEST_F(CustomMTFCommands, AnswerActsOnTheBlankBoundWhenTheQuestionCloses) {
 
     ASSERT_NE(second, 0u);
     EXPECT_EQ(Form().CurrentBlank(), BlankOf(second));
+    EXPECT_TRUE(host.RequestsOf(HR_ARCHIVE_BLANK).empty());
+
+    ASSERT_TRUE(ShowBlank(references.back()).result);
+    ASSERT_EQ(Form().CurrentBlank(), &first);
+    Operator().Queued().AnswerModal("OK");
+    Choose("miArchivate");
     const auto archived = host.RequestsOf(HR_ARCHIVE_BLANK);
     ASSERT_EQ(archived.size(), 1u);
-    EXPECT_EQ(archived[0].handle, kSecondHost);
+    EXPECT_EQ(archived[0].handle, kHostHandle);
 }
 
 TEST_F(CustomMTFCommands, WithoutABlankOrOnTheViewOnlyBlankCommandsDoNothing) {
@@ -250,9 +258,8 @@ TEST_F(CustomMTFCommands, ReturnToOpenQueueUnbindsThenSendsTheSessionBack) {
 
     Choose("miCancel");
 
-    // (Unbinding hides the form, whose hide event unbinds once more and may store again.)
-    EXPECT_THAT(log, Not(IsEmpty())) << "the fields are stored";
-    EXPECT_THAT(log, Each(Eq("edOne:1")));
+    // Stored once (unbinding hides the form, whose hide event unbinds once more, storing nothing).
+    EXPECT_THAT(log, ElementsAre("edOne:1"));
     EXPECT_THAT(order, ElementsAre("hidden", "queue after unbinding"));
     const auto queued = host.RequestsOf(HR_SESSION_TO_OPEN_QUEUE);
     ASSERT_EQ(queued.size(), 1u);

@@ -67,9 +67,8 @@ TEST_F(CustomMTFKeys, EscStoresTheFieldsAndHidesWithoutQueueingTheBlank) {
 
     Operator().PressKey(keys::kEscape);
 
-    // Stored while still bound (the hide event may unbind, and so store, once more).
-    EXPECT_THAT(log, Not(IsEmpty()));
-    EXPECT_THAT(log, Each(Eq("store:1 bound")));
+    // Stored once, while still bound (the hide event's second unbind stores nothing).
+    EXPECT_THAT(log, ElementsAre("store:1 bound"));
     EXPECT_FALSE(See().visible);
     EXPECT_EQ(Form().CurrentBlank(), nullptr);
     EXPECT_EQ(blank.FormRef, nullptr);

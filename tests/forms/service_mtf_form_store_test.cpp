@@ -4,6 +4,7 @@
 // time (today and now standing in for what is not one), the notes and the memo.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <string>
 
 #include "src/base/date_time.h"
@@ -42,13 +43,27 @@ protected:
     pt_handle reference = 0;
 };
 
+// However the fields are taken (the host asking, or the form letting the blank go, which
+// stores once even though its hide event unbinds again), the channel survives the refresh
+// that making its name the number causes.
 TEST_F(ServiceFormStore, AChannelChosenWithoutANumberMakesItsNameTheNumber) {
-    service::tServiceMTF& blank = ShowWith("");
-    ChooseChannel("  12");
-    ASSERT_EQ(See("cmbChannel").text, "  12 {ТВЕРЬ-1}"_w1251);
-    Store();
-    EXPECT_EQ(blank.DestPhones, "ТВЕРЬ-1"_w1251);
-    EXPECT_EQ(blank.NumLKB, 12);
+    const struct {
+        const char* how;
+        std::function<void()> store;
+    } ways[] = {
+        {"PM_EVENT_20", [this] { Store(); }},
+        {"PM_HIDE_BLANK", [this] { ASSERT_TRUE(Send(reference, PM_HIDE_BLANK, Message(9)).result); }},
+        {"PM_HIDE_FORM", [this] { ASSERT_TRUE(Send(0, PM_HIDE_FORM, Message(9)).result); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        service::tServiceMTF& blank = ShowWith("");
+        ChooseChannel("  12");
+        ASSERT_EQ(See("cmbChannel").text, "  12 {ТВЕРЬ-1}"_w1251);
+        way.store();
+        EXPECT_EQ(blank.DestPhones, "ТВЕРЬ-1"_w1251);
+        EXPECT_EQ(blank.NumLKB, 12);
+    }
 }
 
 TEST_F(ServiceFormStore, AChannelChosenForANumberLeavesTheNumber) {
