@@ -31,6 +31,13 @@ namespace {
 // The duration edit with no duration in it.
 std::string NoDurationText() { return base::Format("%4sм.%2sс."_w1251, "", ""); }
 
+// The edit holds no duration when it has no digit at all: what LoadFields writes for "none".
+// (ParseDuration reads that as 0 seconds; stored as such, every store would turn an order
+// without a duration into one of 0 seconds.)
+bool HoldsNoDuration(std::string_view text) {
+    return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string DurationText(std::int32_t seconds) {
     if (seconds < 0) return NoDurationText();
     return base::Format("%4dм.%2dс."_w1251, seconds / 60, seconds % 60);
@@ -119,7 +126,8 @@ void TfmServiceMTF::StoreFields() {
     const std::string phones = edDestPhones->Text();
     const bool channel_shown = cmbChannel->Visible();
     const std::string channel(base::Trim(cmbChannel->Text()));
-    const std::int32_t duration = ParseDuration(meZakDur->Text());
+    const std::string duration_text = meZakDur->Text();
+    const std::int32_t duration = HoldsNoDuration(duration_text) ? -1 : ParseDuration(duration_text);
     const double proc_time = ReadDateAndTime(meOrderDate->Text(), meOrderTime->Text());
     const std::string notes = base::WriteCommaList(lbxSLNotes->Items().ToVector());
     const std::string memo = mmNotes->Text();

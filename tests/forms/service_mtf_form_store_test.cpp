@@ -130,7 +130,8 @@ TEST_F(ServiceFormStore, TheOrderedDurationIsNeverSetBelowTheTimeTalked) {
     };
     const Case cases[] = {
         {0, "  5м. 7с.", 307},
-        {0, "   м.  с.", 0},      // the empty mask reads as no minutes and no seconds
+        {0, "   м.  с.", -1},     // the empty mask holds no duration, not one of 0 seconds
+        {5, "   м.  с.", 600},    // ... which is not stored once something was talked
         {307, "  5м. 7с.", 307},  // as long as the talk is enough
         {308, "  5м. 7с.", 600},  // shorter than the talk: left as it was
     };
@@ -143,6 +144,14 @@ TEST_F(ServiceFormStore, TheOrderedDurationIsNeverSetBelowTheTimeTalked) {
         Store();
         EXPECT_EQ(blank.OrderDuration, c.expected);
     }
+}
+
+// The hidden duration field round-trips: an order without a duration keeps none.
+TEST_F(ServiceFormStore, AnOrderWithoutADurationKeepsNoneWhenStored) {
+    service::tServiceMTF& blank = ShowWith("5551");
+    ASSERT_EQ(blank.OrderDuration, -1);
+    Store();
+    EXPECT_EQ(blank.OrderDuration, -1);
 }
 
 TEST_F(ServiceFormStore, AnInvalidDateIsTodayAndAnInvalidTimeIsNow) {
