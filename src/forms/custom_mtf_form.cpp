@@ -4,6 +4,7 @@
 
 #include "src/blank/rmt_blank.h"
 #include "src/forms/custom_mtf_form.h"
+#include "src/forms/form_event.h"
 #include "src/ui/label.h"
 #include "src/ui/page_control.h"
 #include "src/ui/panel.h"
@@ -14,16 +15,6 @@
 namespace pt::forms {
 
 namespace {
-
-// A form event is a boundary: what fails inside it goes no further than the event.
-template <class Step>
-void AsEvent(Step&& step) noexcept {
-    try {
-        step();
-    } catch (...) {
-        // Nothing above an event could handle it; the form stays as the step left it.
-    }
-}
 
 template <class T>
 T* Find(ui::Form& form, std::string_view name) {
@@ -88,21 +79,21 @@ TfmCustomMTF::TfmCustomMTF(std::unique_ptr<ui::Application> app)
 }
 
 void TfmCustomMTF::WireEvents() {
-    OnShow = [this](ui::Form&) { AsEvent([this] { FormShow(); }); };
-    OnHide = [this](ui::Form&) { AsEvent([this] { FormHide(); }); };
-    OnActivate = [this](ui::Form&) { AsEvent([this] { FormActivate(); }); };
-    OnDeactivate = [this](ui::Form&) { AsEvent([this] { FormDeactivate(); }); };
+    OnShow = [this](ui::Form&) { RunFormEvent("TfmCustomMTF.FormShow", [this] { FormShow(); }); };
+    OnHide = [this](ui::Form&) { RunFormEvent("TfmCustomMTF.FormHide", [this] { FormHide(); }); };
+    OnActivate = [this](ui::Form&) { RunFormEvent("TfmCustomMTF.FormActivate", [this] { FormActivate(); }); };
+    OnDeactivate = [this](ui::Form&) { RunFormEvent("TfmCustomMTF.FormDeactivate", [this] { FormDeactivate(); }); };
     OnKeyDown = [this](ui::WinControl&, ui::Key& key, ui::ShiftState shift) {
-        AsEvent([&] { FormKeyDown(key, shift); });
+        RunFormEvent("TfmCustomMTF.FormKeyDown", [&] { FormKeyDown(key, shift); });
     };
     OnKeyUp = [this](ui::WinControl&, ui::Key& key, ui::ShiftState shift) {
-        AsEvent([&] { FormKeyUp(key, shift); });
+        RunFormEvent("TfmCustomMTF.FormKeyUp", [&] { FormKeyUp(key, shift); });
     };
-    BlankMenu->OnPopup = [this](ui::PopupMenu&) { AsEvent([this] { BlankMenuPopup(); }); };
-    tbsPages->OnClick = [this](ui::Control&) { AsEvent([this] { tbsPagesClick(); }); };
+    BlankMenu->OnPopup = [this](ui::PopupMenu&) { RunFormEvent("TfmCustomMTF.BlankMenuPopup", [this] { BlankMenuPopup(); }); };
+    tbsPages->OnClick = [this](ui::Control&) { RunFormEvent("TfmCustomMTF.tbsPagesClick", [this] { tbsPagesClick(); }); };
 
     auto command = [this](ui::MenuItem* item, void (TfmCustomMTF::*run)()) {
-        item->OnClick = [this, run](ui::MenuItem&) { AsEvent([this, run] { (this->*run)(); }); };
+        item->OnClick = [this, run](ui::MenuItem& clicked) { RunFormEvent("TfmCustomMTF." + clicked.Name(), [this, run] { (this->*run)(); }); };
     };
     command(miDuplicate, &TfmCustomMTF::DuplicateBlank);
     command(miArchivate, &TfmCustomMTF::ArchiveBlank);
@@ -110,8 +101,8 @@ void TfmCustomMTF::WireEvents() {
     command(miPostpone, &TfmCustomMTF::PostponeOrder);
     command(miCancel, &TfmCustomMTF::ReturnToOpenQueue);
     command(miExecute, &TfmCustomMTF::ExecuteOrder);
-    miAttachAsA->OnClick = [this](ui::MenuItem&) { AsEvent([this] { AttachCurrentCall('A'); }); };
-    miAttachAsB->OnClick = [this](ui::MenuItem&) { AsEvent([this] { AttachCurrentCall('B'); }); };
+    miAttachAsA->OnClick = [this](ui::MenuItem&) { RunFormEvent("TfmCustomMTF.miAttachAsA", [this] { AttachCurrentCall('A'); }); };
+    miAttachAsB->OnClick = [this](ui::MenuItem&) { RunFormEvent("TfmCustomMTF.miAttachAsB", [this] { AttachCurrentCall('B'); }); };
 }
 
 // FormDestroy. The events go first: nothing of the form may run while its parts are freed.

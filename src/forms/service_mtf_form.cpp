@@ -2,18 +2,17 @@
 // events it handles and the finishing touches of its creation.
 #include "src/forms/service_mtf_form.h"
 
-#include <exception>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "src/base/text_trim.h"
+#include "src/forms/form_event.h"
 #include "src/forms/form_translation.h"
 #include "src/forms/screen_font_rule.h"
 #include "src/platform/screen.h"
 #include "src/service/service_mtf.h"
-#include "src/support/log.h"
 #include "src/ui/combo_box.h"
 #include "src/ui/edit.h"
 #include "src/ui/label.h"
@@ -26,16 +25,10 @@ namespace pt::forms {
 
 namespace {
 
-// An event is a boundary: what it raises is logged and goes no further.
+// An event is a boundary (form_event.h).
 template <class Handler>
 void RunEvent(std::string_view name, Handler&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        support::Log("TfmServiceMTF." + std::string(name) + ": " + e.what());
-    } catch (...) {
-        support::Log("TfmServiceMTF." + std::string(name) + ": unknown error");
-    }
+    RunFormEvent("TfmServiceMTF." + std::string(name), std::forward<Handler>(handler));
 }
 
 // The combo box's frame lies outside this rectangle of its window.
