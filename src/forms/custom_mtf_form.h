@@ -88,7 +88,8 @@ public:
 
     ui::Application& GetApplication() const { return *OwnedApplication; }
 
-    // Completes the form (Algorithms 1); a payment type's form runs the base first.
+    // Completes the form: anchors, pages, scaling, window shape, captions, translation. A
+    // payment type's form runs the base first.
     virtual void FormCreate();
 
     // ---- The frame's shared form ----
@@ -143,7 +144,8 @@ public:
     static void AddUnderline(ui::Control& control);
     // "<minutes>м.<seconds>с." in seconds; -1 when it does not parse.
     static std::int32_t ParseDuration(std::string_view text);
-    // Alt+character over a control tree (Algorithms 9); true when something matched.
+    // Alt+character over a control tree: labels focus their control, buttons are clicked,
+    // group boxes focus their first child; true when something matched.
     bool HandleAccelerator(ui::WinControl& control, char character);
 
     // ---- The framework's hooks ----
