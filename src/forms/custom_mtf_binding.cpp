@@ -7,6 +7,7 @@
 #include "src/blank/blank_class_object.h"
 #include "src/blank/rmt_blank.h"
 #include "src/forms/custom_mtf_form.h"
+#include "src/forms/form_event.h"
 #include "src/plugin/blank_class.h"
 #include "src/plugin/plugin_descriptor.h"
 #include "src/ui/label.h"
@@ -52,7 +53,9 @@ void ShowHeader(TfmCustomMTF& form, blank::tRMTBlank& blank) {
 
 void TfmCustomMTF::BindBlank(blank::tRMTBlank* blank) {
     if (FCurrentBlank && FCurrentBlank->FormRef == this && !Unbinding) {
-        StoreFields();
+        // A store that fails must not keep the blank bound: a hidden form still pointing
+        // at it would outlive it. The failure is logged and the unbinding goes on.
+        RunFormEvent("TfmCustomMTF.BindBlank: storing the fields", [this] { StoreFields(); });
         // Hides a shown form; its hide event comes back here with nil, which must not store
         // a second time: the first store's refresh has already reset controls (the chosen
         // channel, say) that a second store would read back empty.

@@ -15,8 +15,17 @@ void TfmCustomMTF::FormShow() {
 }
 
 void TfmCustomMTF::FormHide() {
+    // Every hide is announced, whatever the unbinding met.
+    struct Announce {
+        ~Announce() {
+            try {
+                plugin::NotifyFormHidden();
+            } catch (...) {
+                // Nothing can be announced without memory for the request.
+            }
+        }
+    } announce;
     BindBlank(nullptr);
-    plugin::NotifyFormHidden();
 }
 
 void TfmCustomMTF::FormActivate() {

@@ -92,6 +92,9 @@ protected:
     // Helpers.
     // The talk labels for a talk of `talk_seconds` begun at `start_time` (empty below 1 s).
     void ShowTalkLabels(std::int32_t talk_seconds, double start_time);
+    // Copies the controls straight into the blank's fields (no setters but the one a channel
+    // chosen without a number needs, which runs last); the called numbers too when asked.
+    void CopyFieldsToBlank(service::tServiceMTF& blank, bool with_phones);
     // The check list of the note catalogue over the notes list; stores the confirmed choice.
     void ChooseNotes();
     // Backspace on a selected note: drops it and stores the rest.

@@ -2,6 +2,7 @@
 // into it.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,30 +44,41 @@ std::string DurationText(std::int32_t seconds) {
     return base::Format("%4dм.%2dс."_w1251, seconds / 60, seconds % 60);
 }
 
-// "<channel> {<name>}" for call B's channel; empty when the host names no channel for it.
-std::string CalledChannelText(service::tServiceMTF& blank) {
-    plugin::tRMTCall* call = blank.GetCall('B');
-    if (!call) return {};
-    const std::int32_t channel = call->GetChannel();
-    if (channel < 0) return {};
+// "<channel> {<name>}".
+std::string ChannelText(std::int32_t channel) {
     std::string name;
     plugin::RequestChannelInfo(channel, HR_CHANNEL_INFO_NAME, name);
     return std::to_string(channel) + " {" + name + "}";
 }
 
-// The channel number of a chosen "<channel> {<name>}"; a channel chosen while there is no
-// called number makes its name the number.
-std::int32_t StoreChannel(service::tServiceMTF& blank, std::string_view choice) {
+// Call B's channel, else the channel chosen and stored for the called side; empty when
+// there is neither. (Showing only call B's channel would empty the box at every refresh, and
+// the next store would forget the operator's choice.)
+std::string CalledChannelText(service::tServiceMTF& blank) {
+    if (plugin::tRMTCall* call = blank.GetCall('B')) {
+        const std::int32_t channel = call->GetChannel();
+        if (channel >= 0) return ChannelText(channel);
+    }
+    return blank.NumLKB >= 0 ? ChannelText(blank.NumLKB) : std::string();
+}
+
+// A chosen "<channel> {<name>}": the channel number (-1 when it is none) and the name.
+struct tChannelChoice {
+    std::int32_t Number = -1;
+    std::optional<std::string> Name;
+};
+
+tChannelChoice ReadChannelChoice(std::string_view choice) {
+    tChannelChoice read;
     const std::size_t open = choice.find('{');
     if (open != std::string_view::npos) {
-        if (blank.FirstDestPhone().empty()) {
-            const std::size_t close = choice.find('}', open + 1);
-            const std::size_t length = close == std::string_view::npos ? std::string_view::npos : close - open - 1;
-            blank.SetDestPhones(std::string(base::Trim(choice.substr(open + 1, length))));
-        }
+        const std::size_t close = choice.find('}', open + 1);
+        const std::size_t length = close == std::string_view::npos ? std::string_view::npos : close - open - 1;
+        read.Name = std::string(base::Trim(choice.substr(open + 1, length)));
         choice = base::Trim(choice.substr(0, open));
     }
-    return base::StrToIntDef(choice, -1);
+    read.Number = base::StrToIntDef(choice, -1);
+    return read;
 }
 
 }  // namespace
@@ -118,28 +130,34 @@ void TfmServiceMTF::LoadFields() {
 
 void TfmServiceMTF::StoreFields() {
     TfmCustomMTF::StoreFields();
-    service::tServiceMTF* blank = ServiceBlank();
-    if (!blank) return;
+    if (service::tServiceMTF* blank = ServiceBlank()) CopyFieldsToBlank(*blank, true);
+}
 
-    // Everything is read before anything is written: a channel chosen without a number sets
-    // the called numbers, which reloads the form from the blank.
+void TfmServiceMTF::CopyFieldsToBlank(service::tServiceMTF& target, bool with_phones) {
+    service::tServiceMTF* blank = &target;
+
+    // Everything is read before anything is written, and the one setter (a channel chosen
+    // without a number makes its name the number) runs last: its refresh reloads the form
+    // from the blank, which by then holds what the operator typed.
     const std::string phones = edDestPhones->Text();
     const bool channel_shown = cmbChannel->Visible();
-    const std::string channel(base::Trim(cmbChannel->Text()));
+    const tChannelChoice channel = channel_shown ? ReadChannelChoice(base::Trim(cmbChannel->Text())) : tChannelChoice{};
     const std::string duration_text = meZakDur->Text();
     const std::int32_t duration = HoldsNoDuration(duration_text) ? -1 : ParseDuration(duration_text);
     const double proc_time = ReadDateAndTime(meOrderDate->Text(), meOrderTime->Text());
     const std::string notes = base::WriteCommaList(lbxSLNotes->Items().ToVector());
     const std::string memo = mmNotes->Text();
 
-    blank->DestPhones = phones;
-    blank->NumLKB = channel_shown ? StoreChannel(*blank, channel) : -1;
+    if (with_phones) blank->DestPhones = phones;
+    const bool name_is_number = channel.Name && blank->FirstDestPhone().empty();
+    blank->NumLKB = channel.Number;
     // An ordered duration is never set below the time already talked.
     const std::int32_t talked = blank->GetTalkDuration();
     if (duration >= talked || (talked == 0 && duration < 0)) blank->OrderDuration = duration;
     blank->ProcTime = proc_time;
     blank->ServNotes = notes;
     blank->Notes = memo;
+    if (name_is_number) blank->SetDestPhones(*channel.Name);
 }
 
 }  // namespace pt::forms

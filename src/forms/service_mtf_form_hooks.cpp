@@ -1,5 +1,8 @@
 // The exit hooks of the service form: what the operator typed into the called numbers and the
 // ordered date and time goes into the blank as soon as the field is left.
+//
+// Each hook ends in a refresh that reloads every control from the blank, so it first copies
+// the other controls into the blank: a memo or notes typed and not yet stored would be lost.
 #include <string>
 #include <string_view>
 
@@ -30,10 +33,12 @@ void TfmServiceMTF::edDestPhonesExit(ui::WinControl&, std::int32_t, ui::WinContr
     edDestPhones->SetModified(false);
     const std::string typed = edDestPhones->Text();
     if (typed == blank->GetDestPhones()) return;
-    blank->SetDestPhones(CleanPhones(typed));
     // The channels offered were those of the old number.
     cmbChannel->Items().Clear();
     cmbChannel->SetText({});
+    // The numbers go in through the blank's setter, which compares them with the old ones.
+    CopyFieldsToBlank(*blank, false);
+    blank->SetDestPhones(CleanPhones(typed));
     blank->RefreshFormFields();
 }
 
@@ -47,6 +52,7 @@ void TfmServiceMTF::meOrderDateExit(ui::WinControl& control, std::int32_t, ui::W
     const double taken = blank->GetOrderTime();
     if (taken > ordered) ordered = taken;
     if (ordered == blank->GetProcTime()) return;
+    CopyFieldsToBlank(*blank, true);
     blank->SetProcTime(ordered);
     blank->RefreshFormFields();
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,7 @@ public:
     std::vector<std::int32_t> update_count_in_load;  // UpdateCount() at every LoadFields
     int resets = 0;
     int menu_updates = 0;
+    bool fail_store = false;  // StoreFields raises, as a failing host answer would
 
     void FormActivated() override {
         ++activated;
@@ -67,6 +69,10 @@ public:
     void ResetFields() override {
         ++resets;
         TfmCustomMTF::ResetFields();
+    }
+    void StoreFields() override {
+        if (fail_store) throw std::runtime_error("the fields could not be stored");
+        TfmCustomMTF::StoreFields();
     }
     void UpdateMenu() override {
         ++menu_updates;

@@ -52,6 +52,30 @@ TEST_F(CustomMTFLifecycle, FinalizeWhileAHostBlankIsShown) {
     EXPECT_EQ(plugin::PluginDescriptor.SharedForm, nullptr);
 }
 
+// A store that fails while the form lets its blank go still unbinds it and tells the host;
+// the blank can then be destroyed and another shown without the form reaching for it.
+using CustomMTFFailingStore = CustomMTFProbeTest;
+
+TEST_F(CustomMTFFailingStore, AFailingStoreStillLetsTheBlankGo) {
+    const pt_handle reference = CreateAndShow();
+    Probe().fail_store = true;
+    host.ClearRecords();
+
+    EXPECT_TRUE(HideBlank(reference).result);
+    EXPECT_FALSE(Form().IsVisible());
+    EXPECT_EQ(Form().CurrentBlank(), nullptr);
+    EXPECT_EQ(BlankOf(reference)->FormRef, nullptr);
+    EXPECT_EQ(host.RequestsOf(HR_FORM_HIDDEN).size(), 1u);
+
+    bool destroyed = false;
+    BlankOf(reference)->destroyed = &destroyed;
+    EXPECT_TRUE(host.Send(reference, PM_DESTROY_OBJECT, Message(9)).result);
+    ASSERT_TRUE(destroyed);
+    Probe().fail_store = false;
+    const pt_handle next = CreateAndShow(77);
+    EXPECT_EQ(Form().CurrentBlank(), BlankOf(next));
+}
+
 TEST_F(CustomMTFLifecycle, RestartMakesAFreshHiddenForm) {
     CreateAndShow();
     Restart();

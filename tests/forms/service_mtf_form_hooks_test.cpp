@@ -51,6 +51,25 @@ TEST_F(ServiceFormHooks, TypedNumbersGoToTheBlankWithoutAStrayComma) {
     EXPECT_FALSE(See("edDestPhones").modified);
 }
 
+// Each hook refreshes the whole form from the blank; what was typed elsewhere and not yet
+// stored (the memo, the other of date and time) goes into the blank first, not away.
+TEST_F(ServiceFormHooks, WhatWasTypedElsewhereSurvivesTheHooksRefresh) {
+    service::tServiceMTF& blank = ShowWith("5551");
+    Operator().Select("tbsPages", 1);
+    TypeInto("mmNotes", "call back", "mmNotes");
+    Operator().Select("tbsPages", 0);
+    TypeInto("edDestPhones", "5552", "meOrderTime");
+    EXPECT_EQ(blank.DestPhones, "5552");
+    EXPECT_EQ(See("mmNotes").text, "call back");
+    EXPECT_EQ(blank.Notes, "call back");
+
+    Operator().Type("2359");
+    Operator().Focus("meOrderDate");
+    EXPECT_EQ(See("meOrderTime").text, "23:59");
+    EXPECT_EQ(See("mmNotes").text, "call back");
+    EXPECT_EQ(See("edDestPhones").text, "5552");
+}
+
 TEST_F(ServiceFormHooks, NumbersLeftUntypedOrUnchangedAreNotSetAgain) {
     service::tServiceMTF& blank = ShowWith("5551");
     // The blank's list changes behind the form; leaving the untouched field keeps it.

@@ -104,9 +104,20 @@ TEST_F(ServiceFormStore, TheMemoTypedIsKeptWhenTheChannelSetsTheNumber) {
     Operator().Select("tbsPages", 1);
     Operator().Focus("mmNotes");
     Operator().Type("call back");
+    Operator().Select("tbsPages", 0);
+    Operator().Focus("meOrderTime");
+    Operator().Type("2359");
     Store();
     EXPECT_EQ(blank.DestPhones, "ТВЕРЬ-1"_w1251);
     EXPECT_EQ(blank.Notes, "call back");
+    // The refresh that setting the number causes shows what was stored, so storing again
+    // keeps it.
+    EXPECT_EQ(See("mmNotes").text, "call back");
+    const double stored_time = blank.ProcTime;
+    Store();
+    EXPECT_EQ(blank.Notes, "call back");
+    EXPECT_EQ(blank.ProcTime, stored_time);
+    EXPECT_EQ(See("meOrderTime").text, "23:59");
 }
 
 TEST_F(ServiceFormStore, NumbersNotesAndMemoAreCopiedAsShown) {
