@@ -102,6 +102,23 @@ TEST_F(ServiceFormKeys, ACancelledCatalogueChangesNothing) {
     EXPECT_TRUE(Form().IsVisible()) << "the popup's Esc does not reach the form";
 }
 
+// The host shows another blank while the list is open: the choice made from the first
+// blank's catalogue goes to neither.
+TEST_F(ServiceFormKeys, AChoiceGoesNowhereWhenAnotherBlankWasShownMeanwhile) {
+    service::tServiceMTF& first = ShowWithNotes("N1");
+    const pt_handle other = CreateBlank();
+    BlankOf(other)->ServNotes = "X9";
+    Form().GetApplication().Post([&] { ShowBlank(other); });
+    Operator().Queued().Select("clbItems", 1);
+    Operator().Queued().PressKey(ui::keys::kSpace);
+    Operator().Queued().PressKey(ui::keys::kReturn);
+    Operator().PressKey(ui::keys::kSpace);
+
+    EXPECT_EQ(Form().CurrentBlank(), BlankOf(other));
+    EXPECT_EQ(BlankOf(other)->ServNotes, "X9");
+    EXPECT_EQ(first.ServNotes, "N1");
+}
+
 TEST_F(ServiceFormKeys, ConfirmingStoresTheFormFirst) {
     service::tServiceMTF& blank = ShowWithNotes("N1");
     Form().mmNotes->SetText("typed before");
