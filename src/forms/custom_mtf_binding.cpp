@@ -110,6 +110,14 @@ void TfmCustomMTF::ShowBlankRecord(std::optional<std::string_view> record_text) 
     ShowReadOnlyParts(*this);
 }
 
+TfmCustomMTF::tBoundBlank TfmCustomMTF::BoundBlank() const {
+    return {FCurrentBlank, FCurrentBlank ? FCurrentBlank->Reference() : 0};
+}
+
+bool TfmCustomMTF::IsStillBound(const tBoundBlank& bound) const {
+    return bound.Blank && FCurrentBlank == bound.Blank && FCurrentBlank->Reference() == bound.Reference;
+}
+
 plugin::tRMTSession* TfmCustomMTF::GetBlankSession() { return FCurrentBlank ? FCurrentBlank->GetSession() : nullptr; }
 
 std::unique_ptr<blank::tRMTBlank> TfmCustomMTF::CreateViewBlank() {

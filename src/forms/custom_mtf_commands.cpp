@@ -42,6 +42,7 @@ bool Confirmed(TfmCustomMTF& form, std::string_view question) {
 void RunCommand(TfmCustomMTF& form, tCheck check, std::string_view question, tAction action) {
     blank::tRMTBlank* blank = CommandBlank(form);
     if (!blank) return;
+    const TfmCustomMTF::tBoundBlank asked_for = form.BoundBlank();
     form.StoreFields();
     if (!(blank->*check)()) {
         blank->ShowErrorText();
@@ -49,7 +50,7 @@ void RunCommand(TfmCustomMTF& form, tCheck check, std::string_view question, tAc
     }
     if (!question.empty()) {
         if (!Confirmed(form, question)) return;
-        if (CommandBlank(form) != blank) return;
+        if (!form.IsStillBound(asked_for) || !CommandBlank(form)) return;
     }
     action(*blank);
 }

@@ -131,6 +131,15 @@ public:
     // ShowBlankRecord (above) takes the last slot.
 
     // ---- Helpers for the payment types' forms ----
+    // Which blank is bound, by address and by its reference (a blank freed while a modal
+    // list or question was open may leave its address to a new one).
+    struct tBoundBlank {
+        blank::tRMTBlank* Blank = nullptr;
+        pt_handle Reference = 0;
+    };
+    tBoundBlank BoundBlank() const;
+    // True while `bound` is still the blank shown (and there is one).
+    bool IsStillBound(const tBoundBlank& bound) const;
     // The bound blank's session, or nil.
     plugin::tRMTSession* GetBlankSession();
     // Registers or replaces the exit hook of a control; an empty hook is refused.

@@ -65,9 +65,9 @@ void TfmServiceMTF::lbxSLNotesKeyDown(ui::Key& key, ui::ShiftState shift) {
 }
 
 void TfmServiceMTF::ChooseNotes() {
-    service::tServiceMTF* const asked_for = ServiceBlank();
+    const tBoundBlank asked_for = BoundBlank();
     base::StringList catalogue;
-    asked_for->GetNoteCatalogue(catalogue);
+    ServiceBlank()->GetNoteCatalogue(catalogue);
     for (int i = 0; i < catalogue.Count(); ++i)
         catalogue.SetObject(i, lbxSLNotes->Items().IndexOf(catalogue[i]) >= 0 ? kChecked : kUnchecked);
     if (!ShowCheckList(GetApplication(), lbxSLNotes, kNotesListTop, kNotesListLeft, SL_ANCHOR_SIZE, SL_UPWARDS,
@@ -76,7 +76,7 @@ void TfmServiceMTF::ChooseNotes() {
     // Host messages may have come while the list was open: the choice, made from this blank's
     // catalogue, goes only to this blank, and only while it is still the one bound.
     service::tServiceMTF* blank = ServiceBlank();
-    if (!blank || blank != asked_for) return;
+    if (!blank || !IsStillBound(asked_for)) return;
     blank->StoreFormFields();
     std::vector<std::string> chosen;
     for (const base::StringList::Item& item : catalogue.Items())
