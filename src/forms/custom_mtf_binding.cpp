@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "src/base/format_date_time.h"
 #include "src/blank/blank_class_object.h"
 #include "src/blank/rmt_blank.h"
 #include "src/forms/custom_mtf_form.h"
+#include "src/forms/date_time_text.h"
 #include "src/forms/form_event.h"
 #include "src/plugin/blank_class.h"
 #include "src/plugin/plugin_descriptor.h"
@@ -19,9 +19,6 @@
 namespace pt::forms {
 
 namespace {
-
-// Day, month and year with literal dots, then hours and minutes: "10.08.2005 17:10".
-constexpr std::string_view kOrderTimeFormat = "dd'.'mm'.'yyyy hh':'nn";
 
 // The view-only blank's state: only the history page can be used.
 void ShowReadOnlyParts(TfmCustomMTF& form) {
@@ -44,7 +41,8 @@ void ShowHostBlankParts(TfmCustomMTF& form) {
 
 void ShowHeader(TfmCustomMTF& form, blank::tRMTBlank& blank) {
     form.lblNOrder->SetCaption(std::to_string(blank.GetOrderNumber()));
-    form.lblDate->SetCaption(base::FormatDateTime(kOrderTimeFormat, blank.GetOrderTime()));
+    // Literal dots and colon whatever the locale: "10.08.2005 17:10".
+    form.lblDate->SetCaption(DateTimeText(blank.GetOrderTime()));
     form.lblPaymType->SetCaption(blank.BlankClass().GetTypeName());
     form.SetCaption(form.lblPaymType->Caption());
 }
