@@ -1,13 +1,18 @@
 #include "src/platform/screen.h"
 
 #include <mutex>
+#include <optional>
+
+#include "src/platform/system_screen.h"
 
 namespace pt::platform {
 namespace {
 
 struct ScreenState {
     std::mutex mutex;
-    ScreenMetrics metrics;
+    // Set by tests and tools; until then the system answers, each time, so that a changed
+    // resolution is seen.
+    std::optional<ScreenMetrics> metrics;
 };
 
 ScreenState& State() {
@@ -20,7 +25,7 @@ ScreenState& State() {
 ScreenMetrics GetScreenMetrics() {
     ScreenState& s = State();
     std::lock_guard guard(s.mutex);
-    return s.metrics;
+    return s.metrics ? *s.metrics : SystemScreenMetrics();
 }
 
 void SetScreenMetrics(const ScreenMetrics& metrics) {

@@ -1,5 +1,5 @@
-// The screen the forms lay themselves out for. Headless here: the metrics are a setting,
-// 1280 x 1024 at 96 DPI until something sets them.
+// The screen the forms lay themselves out for: the system's metrics (on Linux, headless,
+// 1280 x 1024 at 96 DPI) until something sets them.
 #pragma once
 
 namespace pt::platform {

@@ -1,0 +1,20 @@
+# Debian's mingw-w64 compilers for 32-bit Windows, posix thread model (std::thread and
+# std::mutex); everything the DLL and the test programs need is linked in statically.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Test programs run under Wine; ctest starts each one through it.
+find_program(PT_WINE wine)
+if(PT_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PT_WINE})
+endif()

@@ -1,0 +1,21 @@
+# Turns resources/<TYPE>/<NAME>[.ext] into a resource script: each file a resource of that
+# type and name, its bytes kept exactly (Windows-1251 stays so). Names are written in capitals,
+# as Windows looks them up.
+file(GLOB types RELATIVE ${RESOURCE_DIR} ${RESOURCE_DIR}/*)
+set(content "// Generated from resources/ at build time; do not edit.\n")
+foreach(type ${types})
+  if(NOT IS_DIRECTORY ${RESOURCE_DIR}/${type})
+    continue()
+  endif()
+  file(GLOB files RELATIVE ${RESOURCE_DIR}/${type} ${RESOURCE_DIR}/${type}/*)
+  list(SORT files)
+  foreach(file ${files})
+    get_filename_component(name ${file} NAME_WE)
+    string(TOUPPER "${name}" name)
+    string(TOUPPER "${type}" upperType)
+    string(APPEND content "${name} ${upperType} \"${RESOURCE_DIR}/${type}/${file}\"\n")
+  endforeach()
+endforeach()
+file(WRITE ${OUTPUT}.tmp "${content}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.tmp)

@@ -1,0 +1,69 @@
+# Sourced by the build and test scripts: the cross compilers and Wine on a fresh Debian machine.
+#
+# Some kernels here run no 32-bit program at all ("Exec format error"); there Wine's 32-bit side
+# starts only through qemu-i386, registered for 32-bit ELF files with binfmt_misc (flag F, so
+# the interpreter is opened once and works inside any mount namespace).
+
+pt_apt_install() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}"
+}
+
+pt_install_cross_compilers() {
+  pt_apt_install g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest cmake ninja-build
+}
+
+pt_install_wine() {
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+    apt-get update -qq
+  fi
+  pt_apt_install wine wine64 wine32:i386 wine32-preloader:i386 xvfb xauth x11-apps imagemagick
+}
+
+# Registers qemu-i386 for 32-bit x86 ELF files when the kernel cannot run them itself.
+pt_enable_i386() {
+  if wine --version >/dev/null 2>&1; then return 0; fi
+  echo "32-bit programs do not run natively here: registering qemu-i386 with binfmt_misc"
+  pt_apt_install qemu-user-static
+  local misc=/proc/sys/fs/binfmt_misc
+  [[ -e $misc/register ]] || mount -t binfmt_misc binfmt_misc "$misc"
+  if [[ ! -e $misc/qemu-i386 ]]; then
+    printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+      >"$misc/register"
+  fi
+  if ! wine --version >/dev/null 2>&1; then
+    echo "wine does not start even through qemu-i386" >&2
+    return 1
+  fi
+  PT_WINE_EMULATED=1
+}
+
+# A fresh 32-bit prefix for this run and one persistent wineserver, so that each program
+# starts fast. pt_stop_wine stops that server by its process id.
+pt_start_wine() {
+  local prefix=$1
+  export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX=$prefix WINEDLLOVERRIDES="mscoree,mshtml="
+  rm -rf "$prefix"
+  mkdir -p "$prefix"
+  wineserver -f -p &
+  PT_WINESERVER_PID=$!
+  # The first program creates the prefix; wineboot waits until it is ready.
+  wineboot -i >/dev/null 2>&1 || true
+  echo "wine prefix ready: $prefix ($(wine --version)${PT_WINE_EMULATED:+, through qemu-i386})"
+}
+
+pt_stop_wine() {
+  if [[ -n ${PT_WINESERVER_PID:-} ]]; then
+    kill "$PT_WINESERVER_PID" 2>/dev/null || true
+    wait "$PT_WINESERVER_PID" 2>/dev/null || true
+    PT_WINESERVER_PID=
+  fi
+}

@@ -1,0 +1,53 @@
+#include "src/platform/win32/wide_text.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace pt::platform::win32 {
+namespace {
+
+constexpr UINT kCodePage = 1251;
+// Below this a path needs no long form (the limit less room for a file name, as CreateDirectory asks).
+constexpr std::size_t kShortPathLimit = MAX_PATH - 12;
+
+bool IsDriveAbsolute(std::wstring_view path) {
+    return path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+}
+
+bool IsUnc(std::wstring_view path) { return path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\'; }
+
+}  // namespace
+
+std::wstring ToWide(std::string_view text) {
+    if (text.empty() || text.size() > INT_MAX) return std::wstring();
+    const int length = int(text.size());
+    const int needed = ::MultiByteToWideChar(kCodePage, 0, text.data(), length, nullptr, 0);
+    if (needed <= 0) return std::wstring();
+    std::wstring wide(std::size_t(needed), L'\0');
+    ::MultiByteToWideChar(kCodePage, 0, text.data(), length, wide.data(), needed);
+    return wide;
+}
+
+std::string FromWide(std::wstring_view text) {
+    if (text.empty() || text.size() > INT_MAX) return std::string();
+    const int length = int(text.size());
+    const int needed = ::WideCharToMultiByte(kCodePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0) return std::string();
+    std::string narrow(std::size_t(needed), '\0');
+    ::WideCharToMultiByte(kCodePage, 0, text.data(), length, narrow.data(), needed, nullptr, nullptr);
+    return narrow;
+}
+
+std::wstring ToApiPath(std::string_view path) {
+    std::wstring wide = ToWide(path);
+    if (wide.size() < kShortPathLimit || wide.starts_with(L"\\\\?\\")) return wide;
+    // The long form takes no forward slashes and no relative parts.
+    for (wchar_t& c : wide)
+        if (c == L'/') c = L'\\';
+    if (IsDriveAbsolute(wide)) return L"\\\\?\\" + wide;
+    if (IsUnc(wide)) return L"\\\\?\\UNC\\" + wide.substr(2);
+    return wide;
+}
+
+}  // namespace pt::platform::win32
