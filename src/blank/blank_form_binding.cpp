@@ -36,11 +36,29 @@ tBlankForm* tRMTBlank::ShownForm() { return IsShownInForm() ? FormRef : nullptr;
 
 void tRMTBlank::ShowInForm(std::int32_t mode) {
     tBlankForm* form = SharedBlankForm();
-    if (!form) return;
+    if (!form || Destroyed()) return;
     if (form->IsVisible()) form->Hide();
     form->BindBlank(this);
+    // Binding talks to the host, which may have destroyed the blank meanwhile.
+    if (Destroyed()) {
+        LeaveForm();
+        return;
+    }
     if (IsShownInForm()) FormRef->BlankShown(mode);
 }
+
+void tRMTBlank::LeaveForm() noexcept {
+    FormRef = nullptr;
+    try {
+        // The form may hold this blank while the blank no longer knows the form (a hide that
+        // unbound only one side): the form is asked, not FormRef.
+        tBlankForm* form = SharedBlankForm();
+        if (form && form->CurrentBlank() == this) form->BindBlank(nullptr);
+    } catch (...) {
+    }
+}
+
+void tRMTBlank::OnHostDestroyed() noexcept { LeaveForm(); }
 
 void tRMTBlank::RemoveFromForm() {
     if (IsShownInForm()) FormRef->BindBlank(nullptr);

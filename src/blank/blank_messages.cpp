@@ -31,6 +31,7 @@ using tOperation = bool (*)(tRMTBlank& blank, const RecordView& record, std::int
 struct tBlankMessage {
     std::uint32_t MinSize;  // 0: the message needs no record
     tOperation Run;
+    bool Query = false;     // only reads the blank
 };
 
 void WriteBool(const RecordView& record, bool value) { record.SetI32(kAt9, value ? 1 : 0); }
@@ -255,13 +256,13 @@ bool DeferBlank(tRMTBlank& blank, const RecordView& record, std::int32_t*) {
 // The message of a code, or nil for a code without one.
 const tBlankMessage* FindBlankMessage(std::int32_t code) {
     switch (code) {
-    case PM_GET_BLANK_DATA: { static constexpr tBlankMessage m{14, &GetBlankData}; return &m; }
-    case PM_GET_PROPERTY: { static constexpr tBlankMessage m{tBlankProperty::kMinSize, &GetProperty}; return &m; }
+    case PM_GET_BLANK_DATA: { static constexpr tBlankMessage m{14, &GetBlankData, true}; return &m; }
+    case PM_GET_PROPERTY: { static constexpr tBlankMessage m{tBlankProperty::kMinSize, &GetProperty, true}; return &m; }
     case PM_SET_PROPERTY: { static constexpr tBlankMessage m{tBlankProperty::kMinSize, &SetProperty}; return &m; }
-    case PM_IS_AVAILABLE: { static constexpr tBlankMessage m{13, &AnswerBool<&tRMTBlank::IsAvailable>}; return &m; }
-    case PM_IS_LETTER_ENABLED: { static constexpr tBlankMessage m{13, &AnswerLetterBool<&tRMTBlank::IsLetterEnabled>}; return &m; }
-    case PM_HAS_CALL: { static constexpr tBlankMessage m{13, &AnswerLetterBool<&tRMTBlank::HasCall>}; return &m; }
-    case PM_RESOLVE_NUMBER: { static constexpr tBlankMessage m{204, &ResolveNumber}; return &m; }
+    case PM_IS_AVAILABLE: { static constexpr tBlankMessage m{13, &AnswerBool<&tRMTBlank::IsAvailable>, true}; return &m; }
+    case PM_IS_LETTER_ENABLED: { static constexpr tBlankMessage m{13, &AnswerLetterBool<&tRMTBlank::IsLetterEnabled>, true}; return &m; }
+    case PM_HAS_CALL: { static constexpr tBlankMessage m{13, &AnswerLetterBool<&tRMTBlank::HasCall>, true}; return &m; }
+    case PM_RESOLVE_NUMBER: { static constexpr tBlankMessage m{204, &ResolveNumber, true}; return &m; }
     case PM_REFRESH_STATE: { static constexpr tBlankMessage m{0, &RunPlain<&tRMTBlank::RefreshFormState>}; return &m; }
     case PM_REFRESH_FIELDS: { static constexpr tBlankMessage m{0, &RunPlain<&tRMTBlank::RefreshFormFields>}; return &m; }
     case PM_TICK: { static constexpr tBlankMessage m{0, &RunPlain<&tRMTBlank::OnTick>}; return &m; }
@@ -273,7 +274,7 @@ const tBlankMessage* FindBlankMessage(std::int32_t code) {
     case PM_CALL_STATE_CHANGED: { static constexpr tBlankMessage m{13, &CallNotice<&tRMTBlank::OnCallStateChanged>}; return &m; }
     case PM_CALL_EVENT: { static constexpr tBlankMessage m{13, &CallEvent}; return &m; }
     case PM_CALL_CONNECTED: { static constexpr tBlankMessage m{13, &CallQuestion<&tRMTBlank::OnCallConnected>}; return &m; }
-    case PM_GET_DIAL_ADDRESSES: { static constexpr tBlankMessage m{4425, &GetDialAddresses}; return &m; }
+    case PM_GET_DIAL_ADDRESSES: { static constexpr tBlankMessage m{4425, &GetDialAddresses, true}; return &m; }
     case PM_EVENT_20: { static constexpr tBlankMessage m{13, &AnswerBool<&tRMTBlank::OnBlankEvent20>}; return &m; }
     case PM_EVENT_21: { static constexpr tBlankMessage m{0, &RunPlain<&tRMTBlank::OnBlankEvent21>}; return &m; }
     case PM_TIME_WARNING: { static constexpr tBlankMessage m{13, &AnswerBool<&tRMTBlank::UpdateTimeWarning>}; return &m; }
@@ -284,26 +285,31 @@ const tBlankMessage* FindBlankMessage(std::int32_t code) {
     case PM_EVENT_27: { static constexpr tBlankMessage m{14, &Event27}; return &m; }
     case PM_SHOW_BLANK: { static constexpr tBlankMessage m{13, &ShowBlank}; return &m; }
     case PM_HIDE_BLANK: { static constexpr tBlankMessage m{0, &RunPlain<&tRMTBlank::RemoveFromForm>}; return &m; }
-    case PM_GET_TEXT_ITEM: { static constexpr tBlankMessage m{114, &GetTextItem}; return &m; }
-    case PM_GET_LETTER_TEXT: { static constexpr tBlankMessage m{119, &GetLetterText}; return &m; }
+    case PM_GET_TEXT_ITEM: { static constexpr tBlankMessage m{114, &GetTextItem, true}; return &m; }
+    case PM_GET_LETTER_TEXT: { static constexpr tBlankMessage m{119, &GetLetterText, true}; return &m; }
     case PM_EVENT_2C: { static constexpr tBlankMessage m{0, &RunPlain<&tRMTBlank::OnBlankEvent2C>}; return &m; }
     case PM_CALL_EVENT_2D: { static constexpr tBlankMessage m{13, &CallNotice<&tRMTBlank::OnCallEvent2D>}; return &m; }
-    case PM_GET_AUX_VALUE: { static constexpr tBlankMessage m{13, &AnswerInt<&tRMTBlank::GetAuxValue>}; return &m; }
-    case PM_CAN_ARCHIVE: { static constexpr tBlankMessage m{13, &AnswerBool<&tRMTBlank::CanArchive>}; return &m; }
-    case PM_CAN_ANNUL: { static constexpr tBlankMessage m{13, &AnswerBool<&tRMTBlank::CanAnnul>}; return &m; }
-    case PM_CAN_DEFER: { static constexpr tBlankMessage m{13, &AnswerBool<&tRMTBlank::CanDefer>}; return &m; }
+    case PM_GET_AUX_VALUE: { static constexpr tBlankMessage m{13, &AnswerInt<&tRMTBlank::GetAuxValue>, true}; return &m; }
+    case PM_CAN_ARCHIVE: { static constexpr tBlankMessage m{13, &AnswerBool<&tRMTBlank::CanArchive>, true}; return &m; }
+    case PM_CAN_ANNUL: { static constexpr tBlankMessage m{13, &AnswerBool<&tRMTBlank::CanAnnul>, true}; return &m; }
+    case PM_CAN_DEFER: { static constexpr tBlankMessage m{13, &AnswerBool<&tRMTBlank::CanDefer>, true}; return &m; }
     case PM_ARCHIVE: { static constexpr tBlankMessage m{13, &ArchiveBlank}; return &m; }
     case PM_ANNUL: { static constexpr tBlankMessage m{13, &AnnulBlank}; return &m; }
     case PM_DEFER: { static constexpr tBlankMessage m{13, &DeferBlank}; return &m; }
     case PM_INT_LIST: { static constexpr tBlankMessage m{22, &IntList}; return &m; }
-    case PM_GET_AUX_CODE: { static constexpr tBlankMessage m{13, &AnswerInt<&tRMTBlank::GetAuxCode>}; return &m; }
-    case PM_CAN_USE_CALL: { static constexpr tBlankMessage m{13, &CallQuestion<&tRMTBlank::CanUseCall>}; return &m; }
+    case PM_GET_AUX_CODE: { static constexpr tBlankMessage m{13, &AnswerInt<&tRMTBlank::GetAuxCode>, true}; return &m; }
+    case PM_CAN_USE_CALL: { static constexpr tBlankMessage m{13, &CallQuestion<&tRMTBlank::CanUseCall>, true}; return &m; }
     default:
         return nullptr;
     }
 }
 
 }  // namespace
+
+bool tRMTBlank::IsQuery(std::int32_t code) const {
+    const tBlankMessage* message = FindBlankMessage(code);
+    return message && message->Query;
+}
 
 bool tRMTBlank::HandleBlankMessage(std::int32_t code, void* record, std::int32_t* rc) {
     plugin::SetResult(rc, RC_UNKNOWN_CODE);

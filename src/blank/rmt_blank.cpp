@@ -34,10 +34,8 @@ tRMTBlank::tRMTBlank(const tRMTBlankClass& blank_class, pt_handle handle, pt_han
 }
 
 tRMTBlank::~tRMTBlank() {
-    try {
-        tRMTBlank::RemoveFromForm();
-    } catch (...) {
-    }
+    // Nothing is stored into a blank being freed; the form only lets go of it.
+    LeaveForm();
     // One list that fails to go must not keep the others.
     for (auto& entry : DialAddressLists) {
         try {

@@ -41,7 +41,7 @@ public:
     // current operator.
     tRMTBlank(const tRMTBlankClass& blank_class, pt_handle handle, pt_handle session_handle,
               std::int32_t key_low, std::int32_t key_high);
-    // Leaves the form, then frees the dial address lists (one failing does not stop the
+    // Lets the form go of it, then frees the dial address lists (one failing does not stop the
     // others), the history and the tariff session.
     ~tRMTBlank() override;
 
@@ -201,6 +201,9 @@ public:
 
     // Host blank messages 0x30001-0x30042 (blank_messages.cpp).
     bool HandleBlankMessage(std::int32_t code, void* record, std::int32_t* result_code) override;
+    bool IsQuery(std::int32_t code) const override;
+    // The host destroyed the blank: the form lets go of it at once, storing nothing.
+    void OnHostDestroyed() noexcept override;
 
     // The form this blank is shown in; nil when it is not the one shown.
     tBlankForm* ShownForm();
@@ -234,6 +237,8 @@ public:
     std::unique_ptr<tBlankTarSession> TariffSession;
 
 private:
+    // Unbinds the shared form from this blank without storing its fields into it.
+    void LeaveForm() noexcept;
     // HR_BLANK_PAYMENT_CODE or HR_BLANK_VALUE inside the session's busy bracket.
     void SendInSessionBracket(std::int32_t code, std::int32_t value);
 

@@ -113,7 +113,9 @@ TfmCustomMTF::tBoundBlank TfmCustomMTF::BoundBlank() const {
 }
 
 bool TfmCustomMTF::IsStillBound(const tBoundBlank& bound) const {
-    return bound.Blank && FCurrentBlank == bound.Blank && FCurrentBlank->Reference() == bound.Reference;
+    // A blank the host destroyed while the question was open is bound until it is freed.
+    return bound.Blank && FCurrentBlank == bound.Blank && FCurrentBlank->Reference() == bound.Reference &&
+           !FCurrentBlank->Destroyed();
 }
 
 plugin::tRMTSession* TfmCustomMTF::GetBlankSession() { return FCurrentBlank ? FCurrentBlank->GetSession() : nullptr; }

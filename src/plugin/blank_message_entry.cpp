@@ -1,6 +1,7 @@
 #include "src/plugin/blank_message_entry.h"
 
 #include "src/plugin/message_record.h"
+#include "src/plugin/object_lifetime.h"
 #include "src/plugin/object_manager.h"
 #include "src/plugin/plugin_blank.h"
 #include "src/plugin/plugin_descriptor.h"
@@ -21,7 +22,12 @@ void HideSharedForm() noexcept {
 tPluginBlank* FindBlank(pt_handle reference) {
     tObjectManager* manager = GetObjectManager();
     if (!manager) return nullptr;
-    return dynamic_cast<tPluginBlank*>(manager->FindObject(reference));
+    return dynamic_cast<tPluginBlank*>(manager->Peek(reference));
+}
+
+// A blank changes through one operation at a time (object_lifetime.h).
+bool RefusedWhileWaiting(const tPluginBlank& blank, std::int32_t code) {
+    return blank.HostWaits > 0 && !blank.IsQuery(code);
 }
 
 }  // namespace
@@ -33,13 +39,19 @@ bool DispatchBlankMessage(pt_handle reference, std::int32_t code, void* record, 
         return false;
     }
     tPluginBlank* blank = FindBlank(reference);
-    if (!blank) return false;
+    if (!blank || RefusedWhileWaiting(*blank, code)) return false;
+    tOperationScope operation(blank);
+    bool done = false;
     try {
-        return blank->HandleBlankMessage(code, record, result_code);
+        done = blank->HandleBlankMessage(code, record, result_code);
     } catch (...) {
         SetResult(result_code, RC_BAD_RECORD);
-        return false;
+        done = false;
     }
+    // Destroyed under its own message: what it did is of no use to the host any more.
+    if (!blank->Destroyed()) return done;
+    SetResult(result_code, RC_NO_OBJECT);
+    return false;
 }
 
 }  // namespace pt::plugin

@@ -8,6 +8,7 @@
 #include "src/plugin/application_window.h"
 #include "src/plugin/blank_class.h"
 #include "src/plugin/message_record.h"
+#include "src/plugin/object_lifetime.h"
 #include "src/plugin/object_manager.h"
 #include "src/plugin/plugin_descriptor.h"
 #include "src/plugin/router.h"
@@ -93,6 +94,8 @@ bool Initialize(pt_handle app_window, std::int32_t* payment_type, const char** t
 bool ProcessMessage(pt_handle handle, std::int32_t code, void* record, std::int32_t* result_code) {
     const tMessageHandler handler = PluginDescriptor.MessageHandler ? PluginDescriptor.MessageHandler : &Router;
     try {
+        // Whatever the message finds in the registry lives until it is answered.
+        tOperationScope message;
         return handler(handle, code, record, result_code);
     } catch (...) {
         SetResult(result_code, RC_ERROR);

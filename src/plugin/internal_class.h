@@ -1,5 +1,5 @@
 // Base of every object the plug-in registers for a host handle: the proxies of calls,
-// connections and sessions, and the blanks.
+// connections and sessions, and the blanks. How long one lives is object_lifetime.h.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +23,24 @@ public:
         if (--BusyCount < 0) BusyCount = 0;
     }
 
+    // The host destroyed the object while an operation still used it: it is out of the
+    // registry and waits to be freed.
+    bool Destroyed() const { return DestroyedByHost; }
+    // Called once, when the host destroys the object, before anything frees it: lets go of
+    // what outside the registry still points at it.
+    virtual void OnHostDestroyed() noexcept {}
+
     // The host's handle of the thing this object stands for; 0 for a blank without a host
     // counterpart.
     pt_handle Handle;
-    // Host requests about this object in progress; kept by the request channel.
+    // Operations in progress that use this object; it is not freed while above 0.
     std::int32_t BusyCount = 0;
+    // Host requests of this object's own operations in progress.
+    std::int32_t HostWaits = 0;
+
+private:
+    friend class tObjectManager;
+    bool DestroyedByHost = false;
 };
 
 }  // namespace pt::plugin

@@ -35,6 +35,11 @@ void tObjectManager::FreeAll() {
     // An object's destructor may talk to the host, which may re-enter the plug-in and
     // register or destroy entries: take one entry at a time from the front.
     while (!Items.empty()) FreeGuarded(Detach(0));
+    while (!Doomed.empty()) {
+        std::unique_ptr<tInternalClass> object = std::move(Doomed.front());
+        Doomed.erase(Doomed.begin());
+        FreeGuarded(std::move(object));
+    }
 }
 
 tObjectManagerItem* tObjectManager::FindItem(pt_handle handle, std::ptrdiff_t& index) {
@@ -54,9 +59,15 @@ tObjectManagerItem* tObjectManager::FindItem(pt_handle handle) {
     return FindItem(handle, index);
 }
 
-tInternalClass* tObjectManager::FindObject(pt_handle handle) {
+tInternalClass* tObjectManager::Peek(pt_handle handle) {
     tObjectManagerItem* item = FindItem(handle);
     return item ? item->Object.get() : nullptr;
+}
+
+tInternalClass* tObjectManager::FindObject(pt_handle handle) {
+    tInternalClass* object = Peek(handle);
+    if (object && Innermost) Innermost->Hold(object);
+    return object;
 }
 
 tInternalClass* tObjectManager::GetOrCreate(pt_handle handle, std::int32_t kind, tFactory factory) {
@@ -65,6 +76,7 @@ tInternalClass* tObjectManager::GetOrCreate(pt_handle handle, std::int32_t kind,
     std::unique_ptr<tInternalClass> object = factory(handle);
     tInternalClass* raw = object.get();
     Items.push_back(tObjectManagerItem{kind, handle, std::move(object)});
+    if (Innermost) Innermost->Hold(raw);
     return raw;
 }
 
@@ -100,13 +112,14 @@ tPluginBlank* tObjectManager::CreateBlank(const tBlankClass& blank_class, pt_han
     blank->Reference_ = reference;
     tPluginBlank* raw = blank.get();
     Items.push_back(tObjectManagerItem{OBJ_BLANK, reference, std::move(blank)});
+    // OnCreated talks to the host, which may destroy the blank meanwhile.
+    tOperationScope announcing(raw);
     try {
         raw->OnCreated(!data.empty());
-        // OnCreated talks to the host, which may have destroyed the blank meanwhile.
-        if (FindObject(reference) != raw) return nullptr;
+        if (raw->Destroyed()) return nullptr;
         raw->SetTariffKeyCache(-1, -1);
     } catch (...) {
-        if (FindObject(reference) == raw) RemoveAndFree(reference);
+        if (!raw->Destroyed()) RemoveAndFree(reference);
         throw;
     }
     return raw;
@@ -129,8 +142,36 @@ bool tObjectManager::RemoveItem(pt_handle handle) {
 bool tObjectManager::RemoveAndFree(pt_handle handle) {
     std::ptrdiff_t index;
     if (!FindItem(handle, index)) return false;
-    FreeGuarded(Detach(std::size_t(index)));
+    std::unique_ptr<tInternalClass> object = Detach(std::size_t(index));
+    object->DestroyedByHost = true;
+    object->OnHostDestroyed();
+    // The hook may have ended the last operation that used it: count again.
+    if (object->BusyCount > 0) Doomed.push_back(std::move(object));
+    else FreeGuarded(std::move(object));
     return true;
+}
+
+void tObjectManager::Retain(tInternalClass* object) { object->MarkBusy(); }
+
+void tObjectManager::Release(tInternalClass* object) {
+    object->UnmarkBusy();
+    if (object->BusyCount > 0 || !object->Destroyed()) return;
+    for (std::size_t i = 0; i < Doomed.size(); ++i) {
+        if (Doomed[i].get() == object) {
+            std::unique_ptr<tInternalClass> last = std::move(Doomed[i]);
+            Doomed.erase(Doomed.begin() + std::ptrdiff_t(i));
+            FreeGuarded(std::move(last));
+            return;
+        }
+    }
+}
+
+bool tObjectManager::RefusesRequest(pt_handle handle) const {
+    if (Innermost && Innermost->Subject() && Innermost->Subject()->Destroyed()) return true;
+    if (handle == 0) return false;
+    for (const auto& object : Doomed)
+        if (object->Handle == handle) return true;
+    return false;
 }
 
 void tObjectManager::Forget(const tInternalClass* object) {

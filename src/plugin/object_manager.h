@@ -1,6 +1,7 @@
 // The registry that turns a host handle into the plug-in object standing for it: proxies
 // of calls, connections and sessions made on first use, and blanks made when the host asks
-// for one. It owns every object it registers; the host decides when each one dies.
+// for one. It owns every object it registers; the host decides when each one dies, and
+// object_lifetime.h says when it is freed.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 
 #include "include/pt_plugin.h"
 #include "src/plugin/internal_class.h"
+#include "src/plugin/object_lifetime.h"
 
 namespace pt::plugin {
 
@@ -34,7 +36,10 @@ public:
     // is its position or -1.
     tObjectManagerItem* FindItem(pt_handle handle, std::ptrdiff_t& index);
     tObjectManagerItem* FindItem(pt_handle handle);
+    // The registered object of `handle`, held by the current operation (if any).
     tInternalClass* FindObject(pt_handle handle);
+    // The same without holding it: for the frame's own checks.
+    tInternalClass* Peek(pt_handle handle);
 
     // Get-or-create: an object already registered under the handle is returned whatever its
     // kind, so callers check the type they get. Nil handle: nil.
@@ -51,22 +56,38 @@ public:
 
     // Drops the entry, not its object: whoever calls it takes the object over.
     bool RemoveItem(pt_handle handle);
-    // Drops the entry and frees its object.
+    // The host destroyed the object: drops the entry and frees the object, or marks it
+    // Destroyed and keeps it until its last operation ends.
     bool RemoveAndFree(pt_handle handle);
     // Drops the entry that holds `object`, if any; an object being freed calls it.
     void Forget(const tInternalClass* object);
 
     std::size_t Count() const { return Items.size(); }
-    // Frees every object still registered, first entry first.
+    // Frees every object still registered, first entry first, and every destroyed one.
     void FreeAll();
 
+    // ---- Lifetime (object_lifetime.h) ----
+    // One more operation uses the object.
+    void Retain(tInternalClass* object);
+    // One operation less; a destroyed object whose last operation ended is freed.
+    void Release(tInternalClass* object);
+    // Whether a request about `handle` is to go unsent: the handle is a destroyed object's,
+    // or the operation sending it lost its subject.
+    bool RefusesRequest(pt_handle handle) const;
+    std::size_t DestroyedCount() const { return Doomed.size(); }
+    tOperationScope* CurrentScope() const { return Innermost; }
+
 private:
+    friend class tOperationScope;
     using tFactory = std::unique_ptr<tInternalClass> (*)(pt_handle);
     tInternalClass* GetOrCreate(pt_handle handle, std::int32_t kind, tFactory factory);
     pt_handle MintReference();
     std::unique_ptr<tInternalClass> Detach(std::size_t index);
 
     std::vector<tObjectManagerItem> Items;
+    // Destroyed by the host, still used by an operation on the stack.
+    std::vector<std::unique_ptr<tInternalClass>> Doomed;
+    tOperationScope* Innermost = nullptr;
     pt_handle NextReference = kFirstReference;
 
     // Blank references are minted from a range of their own so that they rarely meet the

@@ -33,6 +33,9 @@ public:
     // preset to 4; answers the code through `result_code` and Done as the result. A blank
     // that handles no blank message answers code 3.
     virtual bool HandleBlankMessage(std::int32_t code, void* record, std::int32_t* result_code);
+    // Whether a blank message only reads the blank, so that it may run while one of the
+    // blank's own operations waits for the host. None does unless the kind says so.
+    virtual bool IsQuery(std::int32_t /*code*/) const { return false; }
 
     // The reference the host addresses this blank by; 0 while it is not registered.
     pt_handle Reference() const { return Reference_; }

@@ -11,26 +11,37 @@ namespace pt::plugin {
 
 namespace {
 
-// Marks the registered object of a handle busy for the length of one request. The host may
-// destroy the object while it works on the request, so the mark is taken back only from
-// the object that is still registered under the handle.
-class tBusyMark {
+// For the length of one request: holds the registered object of the handle (the host may
+// destroy it while it works on the request) and counts the request as a host wait of the
+// operation's subject, which keeps nested changes of that object out meanwhile.
+class tRequestMark {
 public:
-    explicit tBusyMark(pt_handle handle) : handle_(handle) {
-        if (tObjectManager* manager = GetObjectManager()) object_ = manager->FindObject(handle);
-        if (object_) object_->MarkBusy();
+    explicit tRequestMark(pt_handle handle) : manager_(GetObjectManager()) {
+        if (!manager_) return;
+        about_ = manager_->Peek(handle);
+        if (about_) manager_->Retain(about_);
+        if (const tOperationScope* scope = manager_->CurrentScope()) waiter_ = scope->Subject();
+        if (waiter_) {
+            manager_->Retain(waiter_);
+            ++waiter_->HostWaits;
+        }
     }
-    ~tBusyMark() {
-        if (!object_) return;
-        tObjectManager* manager = GetObjectManager();
-        if (manager && manager->FindObject(handle_) == object_) object_->UnmarkBusy();
+    ~tRequestMark() {
+        // A host that finalized the plug-in underneath has freed both.
+        if (!manager_ || manager_ != GetObjectManager()) return;
+        if (waiter_) {
+            --waiter_->HostWaits;
+            manager_->Release(waiter_);
+        }
+        if (about_) manager_->Release(about_);
     }
-    tBusyMark(const tBusyMark&) = delete;
-    tBusyMark& operator=(const tBusyMark&) = delete;
+    tRequestMark(const tRequestMark&) = delete;
+    tRequestMark& operator=(const tRequestMark&) = delete;
 
 private:
-    pt_handle handle_;
-    tInternalClass* object_ = nullptr;
+    tObjectManager* manager_;
+    tInternalClass* about_ = nullptr;
+    tInternalClass* waiter_ = nullptr;
 };
 
 std::int32_t RequestPaymentType() {
@@ -44,8 +55,14 @@ bool SendRequest(pt_handle handle, std::int32_t code, void* record, std::int32_t
     SetResult(result_code, RC_NO_HOST);
     pt_host_callback callback = GetHostCallback();
     if (!callback) return false;
+    // Nothing more goes to the host about a destroyed object or for an operation whose
+    // subject was destroyed under it.
+    if (const tObjectManager* manager = GetObjectManager(); manager && manager->RefusesRequest(handle)) {
+        SetResult(result_code, RC_NO_OBJECT);
+        return false;
+    }
     try {
-        tBusyMark mark(handle);
+        tRequestMark mark(handle);
         return callback(RequestPaymentType(), handle, code, record, result_code) != 0;
     } catch (...) {
         SetResult(result_code, RC_ERROR);

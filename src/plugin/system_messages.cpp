@@ -9,6 +9,7 @@
 
 #include "src/plugin/blank_class.h"
 #include "src/plugin/message_record.h"
+#include "src/plugin/object_lifetime.h"
 #include "src/plugin/object_manager.h"
 #include "src/plugin/plugin_blank.h"
 #include "src/plugin/plugin_descriptor.h"
@@ -99,7 +100,7 @@ bool CreateBlank(void* record, std::int32_t* rc) {
 tPluginBlank* FindBlank(pt_handle reference) {
     tObjectManager* manager = GetObjectManager();
     if (!manager) return nullptr;
-    return dynamic_cast<tPluginBlank*>(manager->FindObject(reference));
+    return dynamic_cast<tPluginBlank*>(manager->Peek(reference));
 }
 
 bool ExpandMacro(void* record, std::int32_t* rc) {
@@ -117,6 +118,7 @@ bool ExpandMacro(void* record, std::int32_t* rc) {
         return false;
     }
     const base::RecordView value = view.Sub(std::size_t(offset), std::size_t(size));
+    tOperationScope operation(blank);
     try {
         // Only the typed value goes back to the host; the display text is dropped.
         static_cast<void>(blank->ExpandMacro(view.I32(kMacroArgument), view.ReadChars(kMacroName, kMacroNameCapacity),
@@ -125,7 +127,9 @@ bool ExpandMacro(void* record, std::int32_t* rc) {
         SetResult(rc, RC_NO_OBJECT);
         return false;
     }
-    return true;
+    if (!blank->Destroyed()) return true;
+    SetResult(rc, RC_NO_OBJECT);
+    return false;
 }
 
 bool GetPaymentCodes(const tBlankClass& blank_class, void* record, std::int32_t* rc) {

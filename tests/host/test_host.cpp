@@ -29,7 +29,9 @@ constexpr std::size_t kTariffHeaderSize = 48;
 
 }  // namespace
 
-TestHost::TestHost() : previous_(g_live_host) { g_live_host = this; }
+TestHost::TestHost(EntryPoints entry_points) : entry_points_(entry_points), previous_(g_live_host) {
+    g_live_host = this;
+}
 
 TestHost::~TestHost() {
     if (initialized_) Finalize();
@@ -62,6 +64,23 @@ void TestHost::OnTariff(std::int32_t sub_request, TariffHandler handler) {
     tariff_handlers_[sub_request] = std::move(handler);
 }
 
+void TestHost::NestBefore(std::int32_t code, Nested nested, pt_handle handle, int times) {
+    nestings_[code] = Nesting{std::move(nested), handle, times};
+}
+
+void TestHost::NestBeforeTariff(std::int32_t sub_request, Nested nested, int times) {
+    tariff_nestings_[sub_request] = Nesting{std::move(nested), 0, times};
+}
+
+void TestHost::RunNesting(std::map<std::int32_t, Nesting>& nestings, std::int32_t key, pt_handle handle) {
+    auto found = nestings.find(key);
+    if (found == nestings.end() || found->second.times <= 0) return;
+    if (found->second.handle != 0 && found->second.handle != handle) return;
+    --found->second.times;
+    Nested nested = found->second.nested;  // the nested message may nest again
+    nested();
+}
+
 std::vector<Request> TestHost::RequestsOf(std::int32_t code) const {
     std::vector<Request> found;
     std::copy_if(requests_.begin(), requests_.end(), std::back_inserter(found),
@@ -78,6 +97,7 @@ bool TestHost::Serve(std::int32_t payment_type, pt_handle handle, std::int32_t c
                      std::int32_t* result_code) {
     base::RecordView live = LiveRecord(record);
     Record(payment_type, handle, code, live);
+    RunNesting(nestings_, code, handle);
     auto found = handlers_.find(code);
     if (found == handlers_.end()) return code == HR_TARIFF_REQUEST && AnswerTariff(live);
     Handler handler = found->second;  // a handler may re-register while it runs
@@ -104,6 +124,7 @@ bool TestHost::AnswerTariff(const base::RecordView& record) {
     auto bytes = tariff.Bytes(0, tariff.Size());
     tariff_calls_.push_back({tariff.I32(4), tariff.I64(16), {bytes.begin(), bytes.end()}});
 
+    RunNesting(tariff_nestings_, tariff.I32(4), 0);
     auto found = tariff_handlers_.find(tariff.I32(4));
     if (found == tariff_handlers_.end()) return false;
     TariffHandler handler = found->second;
@@ -118,7 +139,7 @@ InitResult TestHost::Initialize(pt_handle app_window) {
     InitResult r;
     r.code = kUnsetCode;
     const char* name = nullptr;
-    r.result = PT_Initialize(app_window, &r.payment_type, &name, Callback(), &r.code) != 0;
+    r.result = entry_points_.initialize(app_window, &r.payment_type, &name, Callback(), &r.code) != 0;
     if (name) r.type_name = name;
     initialized_ = true;  // PT_Finalize is due even after a failed start
     return r;
@@ -126,21 +147,21 @@ InitResult TestHost::Initialize(pt_handle app_window) {
 
 Reply TestHost::Send(pt_handle handle, std::int32_t code, const Message& record) {
     Reply r{false, kUnsetCode, record};
-    r.result = PT_ProcessMessage(handle, code, r.record.Data(), &r.code) != 0;
+    r.result = entry_points_.process_message(handle, code, r.record.Data(), &r.code) != 0;
     return r;
 }
 
 Reply TestHost::Send(pt_handle handle, std::int32_t code) {
     Reply r;
     r.code = kUnsetCode;
-    r.result = PT_ProcessMessage(handle, code, nullptr, &r.code) != 0;
+    r.result = entry_points_.process_message(handle, code, nullptr, &r.code) != 0;
     return r;
 }
 
 bool TestHost::Finalize(std::int32_t* code) {
     initialized_ = false;
     std::int32_t local = kUnsetCode;
-    bool result = PT_Finalize(&local) != 0;
+    bool result = entry_points_.finalize(&local) != 0;
     if (code) *code = local;
     return result;
 }

@@ -58,6 +58,14 @@ struct Reply {
     Message record{0};      // the record after the call (empty for a nil record)
 };
 
+// The three entry points a host calls: the ones linked into the test program, or a
+// module's, found by name after it was loaded by path.
+struct EntryPoints {
+    decltype(&PT_Initialize) initialize = &PT_Initialize;
+    decltype(&PT_ProcessMessage) process_message = &PT_ProcessMessage;
+    decltype(&PT_Finalize) finalize = &PT_Finalize;
+};
+
 struct InitResult {
     bool result = false;
     std::int32_t code = 0;
@@ -81,7 +89,7 @@ public:
     static constexpr pt_handle kAppWindow = 0x00A0'0001;
     static constexpr std::int32_t kUnsetCode = -7777;
 
-    TestHost();
+    explicit TestHost(EntryPoints entry_points = {});
     ~TestHost();
     TestHost(const TestHost&) = delete;
     TestHost& operator=(const TestHost&) = delete;
@@ -97,6 +105,14 @@ public:
     void Throw(std::int32_t code);
     void Forget(std::int32_t code);
     void OnTariff(std::int32_t sub_request, TariffHandler handler);
+
+    // A host that sends messages from inside its callback, as one that pumps its message
+    // loop while it waits: before it answers the next `times` requests of `code` (about
+    // `handle` only, when given), it runs `nested`, usually a Send of its own.
+    using Nested = std::function<void()>;
+    void NestBefore(std::int32_t code, Nested nested, pt_handle handle = 0, int times = 1);
+    // The same inside HR_TARIFF_REQUEST, before the tariff sub-request is answered.
+    void NestBeforeTariff(std::int32_t sub_request, Nested nested, int times = 1);
 
     const std::vector<Request>& Requests() const { return requests_; }
     std::vector<Request> RequestsOf(std::int32_t code) const;
@@ -118,10 +134,21 @@ private:
     void Record(std::int32_t payment_type, pt_handle handle, std::int32_t code, const base::RecordView& live);
     bool AnswerTariff(const base::RecordView& record);
 
+    struct Nesting {
+        Nested nested;
+        pt_handle handle = 0;
+        int times = 0;
+    };
+    // Runs a due nesting of `key` in `nestings`, once.
+    static void RunNesting(std::map<std::int32_t, Nesting>& nestings, std::int32_t key, pt_handle handle);
+
+    std::map<std::int32_t, Nesting> nestings_;
+    std::map<std::int32_t, Nesting> tariff_nestings_;
     std::map<std::int32_t, Handler> handlers_;
     std::map<std::int32_t, TariffHandler> tariff_handlers_;
     std::vector<Request> requests_;
     std::vector<TariffCall> tariff_calls_;
+    EntryPoints entry_points_;
     bool initialized_ = false;
     TestHost* previous_ = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "src/plugin/object_lifetime.h"
 #include "src/plugin/object_manager.h"
 #include "src/plugin/plugin_blank.h"
 #include "src/plugin/request_channel.h"
@@ -129,33 +130,63 @@ TEST_F(RequestChannel, BusyMarkIsTakenBackWhenTheHostRaises) {
     EXPECT_EQ(call->BusyCount, 0);
 }
 
-TEST_F(RequestChannel, BlankIsMarkedByItsReferenceNotByItsHostHandle) {
-    constexpr pt_handle kBlankHostHandle = 0xB1;
-    Message create(37);
-    create.I32(9, std::int32_t(kBlankHostHandle)).I32(13, 0x5E55).I32(17, 7).I32(21, 0);
-    auto created = host.Send(0, PM_CREATE_BLANK, create);
-    ASSERT_TRUE(created.result) << created.code;
-    const pt_handle reference = created.record.View().U32(33);
-    tInternalClass* blank = GetObjectManager()->FindObject(reference);
-    ASSERT_NE(blank, nullptr);
-
-    std::vector<std::int32_t> seen;
-    host.On(kSomeRequest, [&](pt_handle, const base::RecordView&) {
-        seen.push_back(blank->BusyCount);
-        return true;
+// What the marks protect: an object the host destroys while it works on a request about
+// it, or while an operation on it waits, stays in memory until they end, and the host is
+// told nothing more about it.
+TEST_F(RequestChannel, ObjectDestroyedDuringItsRequestLivesUntilTheRequestEndsAndGetsNoMoreRequests) {
+    tInternalClass* call = GetObjectManager()->GetCallProxy(kCall);
+    std::int32_t inner_code = 0;
+    bool inner_sent = true;
+    host.On(kSomeRequest, [&](pt_handle handle, const base::RecordView&) {
+        const bool destroyed = host.Send(handle, PM_DESTROY_OBJECT).result;
+        EXPECT_EQ(GetObjectManager()->DestroyedCount(), 1u) << "kept while the request runs";
+        EXPECT_TRUE(call->Destroyed());
+        host.Forget(kSomeRequest);
+        inner_sent = SendRequest(kCall, kSomeRequest, nullptr, &inner_code);
+        return destroyed;
     });
-    SendRequest(kBlankHostHandle, kSomeRequest, nullptr, nullptr);
-    SendRequest(reference, kSomeRequest, nullptr, nullptr);
-    EXPECT_EQ(seen, (std::vector<std::int32_t>{0, 1}));
+
+    EXPECT_TRUE(SendRequest(kCall, kSomeRequest, nullptr, nullptr));
+
+    EXPECT_FALSE(inner_sent);
+    EXPECT_EQ(inner_code, RC_NO_OBJECT);
+    EXPECT_EQ(host.RequestsOf(kSomeRequest).size(), 1u) << "the refused request never reached the host";
+    EXPECT_EQ(GetObjectManager()->DestroyedCount(), 0u);
+    EXPECT_EQ(GetObjectManager()->FindObject(kCall), nullptr);
+    // Once freed, the handle is the host's to use again.
+    host.Answer(kSomeRequest, true);
+    EXPECT_TRUE(SendRequest(kCall, kSomeRequest, nullptr, nullptr));
 }
 
-TEST_F(RequestChannel, HostMayDestroyTheObjectWhileWorkingOnItsRequest) {
-    GetObjectManager()->GetCallProxy(kCall);
-    host.On(kSomeRequest, [&](pt_handle handle, const base::RecordView&) {
-        return host.Send(handle, PM_DESTROY_OBJECT).result;
+TEST_F(RequestChannel, OperationWhoseSubjectIsDestroyedSendsNothingMoreAndItsSubjectWaitsToBeFreed) {
+    Message create(37);
+    create.I32(9, 0xB1).I32(13, 0x5E55).I32(17, 7).I32(21, 0);
+    const auto created = host.Send(0, PM_CREATE_BLANK, create);
+    ASSERT_TRUE(created.result) << created.code;
+    const pt_handle reference = created.record.View().U32(33);
+    tInternalClass* blank = GetObjectManager()->Peek(reference);
+    ASSERT_NE(blank, nullptr);
+    std::vector<std::int32_t> waits;
+    host.On(kSomeRequest, [&](pt_handle, const base::RecordView&) {
+        waits.push_back(blank->HostWaits);
+        return host.Send(reference, PM_DESTROY_OBJECT).result;
     });
-    EXPECT_TRUE(SendRequest(kCall, kSomeRequest, nullptr, nullptr));
-    EXPECT_EQ(GetObjectManager()->FindObject(kCall), nullptr);
+    host.Answer(HR_TARIFF_REQUEST, true);
+    {
+        tOperationScope operation(blank);
+        // A request about no object, made for the blank, counts as the blank's wait.
+        EXPECT_TRUE(SendRequest(0, kSomeRequest, nullptr, nullptr));
+        EXPECT_TRUE(blank->Destroyed());
+        EXPECT_TRUE(CurrentOperationGone());
+        std::int32_t code = 0;
+        EXPECT_FALSE(SendRequest(0, HR_TARIFF_REQUEST, nullptr, &code));
+        EXPECT_EQ(code, RC_NO_OBJECT);
+        EXPECT_EQ(GetObjectManager()->DestroyedCount(), 1u);
+    }
+    EXPECT_EQ(waits, (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(GetObjectManager()->DestroyedCount(), 0u) << "freed when its operation ended";
+    EXPECT_TRUE(host.RequestsOf(HR_TARIFF_REQUEST).empty());
+    EXPECT_EQ(host.Send(reference, PM_REFRESH_STATE).code, RC_NO_OBJECT);
 }
 
 }  // namespace
