@@ -2,21 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include "src/platform/system_screen.h"
+
 namespace pt::platform {
 namespace {
 
-TEST(Screen, DefaultsTo1280By1024At96DpiAndTakesSettings) {
-    const ScreenMetrics initial = GetScreenMetrics();
-    EXPECT_EQ(initial.width, 1280);
-    EXPECT_EQ(initial.height, 1024);
-    EXPECT_EQ(initial.dpi, 96);
+bool operator==(const ScreenMetrics& a, const ScreenMetrics& b) {
+    return a.width == b.width && a.height == b.height && a.dpi == b.dpi;
+}
+
+TEST(Screen, IsTheSystemsUntilSetAndTakesSettings) {
+    const ScreenMetrics system = SystemScreenMetrics();
+    EXPECT_GT(system.width, 0);
+    EXPECT_GT(system.height, 0);
+    EXPECT_GT(system.dpi, 0);
+#if !defined(_WIN32)
+    // Headless: the screen the forms are designed for.
+    EXPECT_TRUE(system == (ScreenMetrics{1280, 1024, 96}));
+#endif
+    EXPECT_TRUE(GetScreenMetrics() == system);
 
     SetScreenMetrics({800, 600, 120});
-    const ScreenMetrics set = GetScreenMetrics();
-    EXPECT_EQ(set.width, 800);
-    EXPECT_EQ(set.height, 600);
-    EXPECT_EQ(set.dpi, 120);
-    SetScreenMetrics(ScreenMetrics{});
+    EXPECT_TRUE(GetScreenMetrics() == (ScreenMetrics{800, 600, 120}));
+    SetScreenMetrics(system);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "src/platform/clock.h"
 #include "src/platform/files.h"
 #include "src/platform/paths.h"
+#include "src/support/uni_log.h"
 
 namespace pt::support::testing {
 
@@ -59,7 +60,7 @@ protected:
 
     // Puts the fake log-server client beside the host executable.
     void InstallClientLibrary(const std::string& from = PT_FAKE_LOG_CLIENT) const {
-        fs::copy_file(from, host_ / "LogClient.so", fs::copy_options::overwrite_existing);
+        fs::copy_file(from, host_ / tUniLog::kClientLibraryName, fs::copy_options::overwrite_existing);
     }
     // The server name that makes the fake client behave as `mode` and keep its journal here.
     std::string ServerName(const std::string& mode) const { return mode + "@" + Journal(); }

@@ -35,10 +35,15 @@ TEST_F(LogTest, NothingIsWrittenBeforeTheLogIsCreatedOrAfterItIsFreed) {
 }
 
 TEST_F(LogTest, LinesGoToHourlyFilesInDatedFoldersBesideTheHost) {
-    ASSERT_EQ(Module(), "test_support");
+#if defined(_WIN32)
+    const std::string program = "test_support.exe";
+#else
+    const std::string program = "test_support";
+#endif
+    ASSERT_EQ(Module(), program);
     CreateLog();
     EXPECT_TRUE(Log("text"));
-    EXPECT_EQ(Read(HostFolder() + "Logs" + Sep() + "2013_05_14" + Sep() + "09_test_support.log"),
+    EXPECT_EQ(Read(HostFolder() + "Logs" + Sep() + "2013_05_14" + Sep() + "09_" + program + ".log"),
               "09:15:02.345 text\r\n");
 }
 
