@@ -58,7 +58,14 @@ void tRMTBlank::LeaveForm() noexcept {
     }
 }
 
-void tRMTBlank::OnHostDestroyed() noexcept { LeaveForm(); }
+void tRMTBlank::OnHostDestroyed() noexcept {
+    // Still whole here: the form stores what the operator typed before it lets go.
+    try {
+        RemoveFromForm();
+    } catch (...) {
+    }
+    LeaveForm();
+}
 
 void tRMTBlank::RemoveFromForm() {
     if (IsShownInForm()) FormRef->BindBlank(nullptr);
@@ -76,7 +83,8 @@ void tRMTBlank::RefreshFormFields() {
 void tRMTBlank::RefreshFormState() {
     if (!IsShownInForm()) return;
     FormRef->ShowSourceSymbol();
-    FormRef->UpdateEnabledState();
+    // The symbol asks the host, which may have taken the blank out of the form meanwhile.
+    if (IsShownInForm()) FormRef->UpdateEnabledState();
 }
 
 }  // namespace pt::blank

@@ -202,7 +202,7 @@ public:
     // Host blank messages 0x30001-0x30042 (blank_messages.cpp).
     bool HandleBlankMessage(std::int32_t code, void* record, std::int32_t* result_code) override;
     bool IsQuery(std::int32_t code) const override;
-    // The host destroyed the blank: the form lets go of it at once, storing nothing.
+    // The host destroyed the blank: the form stores its fields and lets go of it at once.
     void OnHostDestroyed() noexcept override;
 
     // The form this blank is shown in; nil when it is not the one shown.

@@ -143,8 +143,10 @@ bool tObjectManager::RemoveAndFree(pt_handle handle) {
     std::ptrdiff_t index;
     if (!FindItem(handle, index)) return false;
     std::unique_ptr<tInternalClass> object = Detach(std::size_t(index));
-    object->DestroyedByHost = true;
+    // Its hook runs as its last ordinary operation: what it tells the host (the form hidden)
+    // still goes.
     object->OnHostDestroyed();
+    object->DestroyedByHost = true;
     // The hook may have ended the last operation that used it: count again.
     if (object->BusyCount > 0) Doomed.push_back(std::move(object));
     else FreeGuarded(std::move(object));
