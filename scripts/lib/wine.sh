@@ -52,10 +52,11 @@ pt_wine_emulated() {
 }
 
 # A fresh 32-bit prefix for this run and one persistent wineserver, so that each program
-# starts fast. pt_stop_wine stops that server by its process id.
+# starts fast; a crashing program ends at once instead of waiting in the debugger.
+# pt_stop_wine stops that server by its process id.
 pt_start_wine() {
   local prefix=$1
-  export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX=$prefix WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX=$prefix WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
   rm -rf "$prefix"
   mkdir -p "$prefix"
   wineserver -f -p &

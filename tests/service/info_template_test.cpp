@@ -11,12 +11,21 @@
 
 #include "src/base/cp1251_literal.h"
 #include "src/base/string_list.h"
+#include "src/platform/paths.h"
 #include "src/service/info_panel.h"
 
 namespace pt::service {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A module path written the Unix way, in the form of the system the suite runs on.
+std::string Native(std::string_view path) {
+    std::string native(path);
+    for (char& c : native)
+        if (c == '/') c = platform::PathDelimiter();
+    return native;
+}
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -58,7 +67,7 @@ TEST(InfoTemplateResource, TypeByScreenWidthAndNameByModuleFile) {
         {"/opt/host.d/pt.Service.so", "pt_Service_nfo"},
         {"/opt/host.d/plugin", "plugin_nfo"},
     };
-    for (const auto& [path, name] : names) EXPECT_EQ(InfoTemplateResourceName(path), name) << path;
+    for (const auto& [path, name] : names) EXPECT_EQ(InfoTemplateResourceName(Native(path)), name) << path;
 }
 
 TEST(InfoTemplateResource, TheServiceTemplateIsTheSameInEveryWidthAndDeclaresItsCodePage) {
@@ -66,8 +75,8 @@ TEST(InfoTemplateResource, TheServiceTemplateIsTheSameInEveryWidthAndDeclaresIts
         ReadBytes(fs::path(PT_SOURCE_DIR) / "resources" / "TEMPLATE_HTML_1024" / "PT_SERVICE_NFO.html");
     ASSERT_FALSE(expected.empty());
     for (int width : {800, 1024, 1280}) {
-        EXPECT_EQ(LoadInfoTemplate("/nowhere/pt_Service.so", width), expected) << width;
-        EXPECT_EQ(LoadInfoTemplate("/nowhere/PT_SERVICE.dll", width), expected) << width;
+        EXPECT_EQ(LoadInfoTemplate(Native("/nowhere/pt_Service.so"), width), expected) << width;
+        EXPECT_EQ(LoadInfoTemplate(Native("/nowhere/PT_SERVICE.dll"), width), expected) << width;
     }
     EXPECT_NE(expected.find("charset=windows-1251"), std::string::npos);
     EXPECT_NE(expected.find("#FFFFC0"), std::string::npos);
@@ -75,7 +84,7 @@ TEST(InfoTemplateResource, TheServiceTemplateIsTheSameInEveryWidthAndDeclaresIts
 
 TEST(InfoTemplateResource, ThePlaceholdersAreTheServiceLayoutsOnly) {
     // A stray "%" in the head or the styles would eat the page's own text.
-    const std::string text = LoadInfoTemplate("/nowhere/pt_Service.so", 1280);
+    const std::string text = LoadInfoTemplate(Native("/nowhere/pt_Service.so"), 1280);
     std::vector<std::string> seen;
     auto record = [&](std::string_view name, std::string_view format) {
         seen.push_back(std::string(name) + "[" + std::string(format) + "]");
@@ -104,15 +113,15 @@ TEST_F(InfoTemplateFolder, ABlankNfoFileGivesTheBuiltInTemplateNotTheResource) {
 
 TEST_F(InfoTemplateFolder, AFolderNamedLikeTheFileIsNoFile) {
     fs::create_directories(dir_ / "pt_Service.nfo");
-    EXPECT_EQ(LoadInfoTemplate(Module(), 1280), LoadInfoTemplate("/nowhere/pt_Service.so", 1280));
+    EXPECT_EQ(LoadInfoTemplate(Module(), 1280), LoadInfoTemplate(Native("/nowhere/pt_Service.so"), 1280));
     EXPECT_NE(LoadInfoTemplate(Module(), 1280), GetDefaultInfoTemplate());
 }
 
 TEST(InfoTemplateDefault, WithoutPathFileOrResource) {
     EXPECT_EQ(ReadInfoTemplate("", 1280), "");
     EXPECT_EQ(LoadInfoTemplate("", 1280), GetDefaultInfoTemplate());
-    EXPECT_EQ(ReadInfoTemplate("/nowhere/other_module.so", 1280), "");
-    EXPECT_EQ(LoadInfoTemplate("/nowhere/other_module.so", 1280), GetDefaultInfoTemplate());
+    EXPECT_EQ(ReadInfoTemplate(Native("/nowhere/other_module.so"), 1280), "");
+    EXPECT_EQ(LoadInfoTemplate(Native("/nowhere/other_module.so"), 1280), GetDefaultInfoTemplate());
 }
 
 TEST(InfoTemplateDefault, IsByteExactWithItsLatinC) {
