@@ -13,12 +13,6 @@ namespace {
 
 bool IsPlainName(const std::string& nameOrPath) { return nameOrPath.find_first_of("\\/:") == std::string::npos; }
 
-// The search flags need an absolute path for a path; a relative one would mean the current folder.
-bool IsAbsolutePath(const std::string& path) {
-    return (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) ||
-           (path.size() >= 2 && (path[0] == '\\' || path[0] == '/') && path[0] == path[1]);
-}
-
 HMODULE LoadQuietly(const std::wstring& file, DWORD flags) {
     DWORD previous = 0;
     const bool changed = ::SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous) != 0;
@@ -34,7 +28,8 @@ std::unique_ptr<DynamicLibrary> DynamicLibrary::Load(const std::string& nameOrPa
     HMODULE module = nullptr;
     if (IsPlainName(nameOrPath)) {
         module = LoadQuietly(win32::ToWide(nameOrPath), LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-    } else if (IsAbsolutePath(nameOrPath)) {
+    } else if (win32::IsAbsolutePath(std::string_view(nameOrPath))) {
+        // The search flags need an absolute path; a relative one would mean the current folder.
         module = LoadQuietly(win32::ToApiPath(nameOrPath), LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     }
     if (module == nullptr) return nullptr;

@@ -11,12 +11,6 @@ constexpr UINT kCodePage = 1251;
 // Below this a path needs no long form (the limit less room for a file name, as CreateDirectory asks).
 constexpr std::size_t kShortPathLimit = MAX_PATH - 12;
 
-bool IsDriveAbsolute(std::wstring_view path) {
-    return path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
-}
-
-bool IsUnc(std::wstring_view path) { return path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\'; }
-
 }  // namespace
 
 std::wstring ToWide(std::string_view text) {
@@ -45,8 +39,8 @@ std::wstring ToApiPath(std::string_view path) {
     // The long form takes no forward slashes and no relative parts.
     for (wchar_t& c : wide)
         if (c == L'/') c = L'\\';
-    if (IsDriveAbsolute(wide)) return L"\\\\?\\" + wide;
-    if (IsUnc(wide)) return L"\\\\?\\UNC\\" + wide.substr(2);
+    if (IsDriveAbsolute(std::wstring_view(wide))) return L"\\\\?\\" + wide;
+    if (IsUnc(std::wstring_view(wide))) return L"\\\\?\\UNC\\" + wide.substr(2);
     return wide;
 }
 

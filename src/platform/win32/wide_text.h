@@ -12,6 +12,21 @@ std::wstring ToWide(std::string_view text);
 // Characters with no Windows-1251 form become '?'.
 std::string FromWide(std::wstring_view text);
 
+// "C:\..." or "\\server\...", either slash: a path that means the same place whatever the
+// current folder is.
+template <class Char>
+bool IsDriveAbsolute(std::basic_string_view<Char> path) {
+    return path.size() >= 3 && path[1] == Char(':') && (path[2] == Char('\\') || path[2] == Char('/'));
+}
+template <class Char>
+bool IsUnc(std::basic_string_view<Char> path) {
+    return path.size() >= 2 && (path[0] == Char('\\') || path[0] == Char('/')) && path[1] == path[0];
+}
+template <class Char>
+bool IsAbsolutePath(std::basic_string_view<Char> path) {
+    return IsDriveAbsolute(path) || IsUnc(path);
+}
+
 // A path the file API accepts whatever its length: a long absolute path gets the \\?\ form,
 // which also takes it past the 260-character limit.
 std::wstring ToApiPath(std::string_view path);
