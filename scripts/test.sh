@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/wine.sh
 
-pt_apt_install g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev binutils
+pt_apt_install g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev binutils \
+  libyaml-cpp-dev libcli11-dev nlohmann-json3-dev librsvg2-bin
 pt_install_cross_compilers
 pt_install_wine
 pt_enable_i386
