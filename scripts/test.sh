@@ -8,18 +8,23 @@ cd "$(dirname "$0")/.."
 source scripts/lib/wine.sh
 
 pt_apt_install g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev binutils \
-  libyaml-cpp-dev libcli11-dev nlohmann-json3-dev librsvg2-bin
+  libyaml-cpp-dev libcli11-dev nlohmann-json3-dev librsvg2-bin ccache
 pt_install_cross_compilers
 pt_install_wine
 pt_enable_i386
 
 jobs=$(nproc)
+# The three passes compile the same sources again and again: a compiler cache, keyed on the
+# sources relative to this checkout, serves what did not change since the last run here.
+export CCACHE_BASEDIR=$(pwd) CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+cache=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 started=$SECONDS
 elapsed() { echo "== $1: $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s since start =="; }
 
 run_pass() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake -S . -B "$dir" -G Ninja "${cache[@]}" "$@"
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600
 }
@@ -30,12 +35,13 @@ elapsed "plain pass"
 
 echo "== sanitizer pass (ASan + UBSan) =="
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_pass build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPT_SANITIZE=ON -DPT_BENCHMARKS=OFF
+  run_pass build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPT_SANITIZE=ON -DPT_BENCHMARKS=OFF \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
 elapsed "sanitizer pass"
 
 echo "== Windows pass (mingw-w64 i686, Wine) =="
 trap pt_stop_wine EXIT
-cmake -S . -B build-win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B build-win32 -G Ninja "${cache[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.toolchain.cmake
 cmake --build build-win32 -j "$jobs"
 pt_start_wine "$(pwd)/build-win32/wine-prefix"
