@@ -1,0 +1,53 @@
+// pt-host, the host workbench: runs a payment-type module as the workstation does.
+//   pt-host run SCENARIO... [--module PATH] [--trace] [--out DIR] [--report FILE]
+//   pt-host protocol                      every message, request and tariff record layout
+//   pt-host validate MODULE [--time-limit S]
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/pt-host/protocol/record_layouts.h"
+#include "tools/pt-host/scenario/run_scenarios.h"
+#include "tools/pt-host/validate/validate.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"pt-host: runs a payment-type module as its host does, plays the exchange and its tariff "
+                 "subsystem, and validates any payment-type module"};
+    app.require_subcommand(1);
+
+    pt::host::RunOptions run_options;
+    std::vector<std::string> scenarios;
+    CLI::App* run = app.add_subcommand("run", "run scenario files (exit 0 all hold, 1 one fails, 2 cannot run)");
+    run->add_option("scenario", scenarios, "scenario files (YAML)")->required();
+    run->add_option("--module", run_options.module_path,
+                    "a module file loaded by path (default: the plug-in linked in, which alone allows "
+                    "operator actions and a moved clock)");
+    run->add_flag("--trace", run_options.trace, "print every message and request with its decoded fields");
+    run->add_option("--out", run_options.out_dir, "folder for snapshots")->capture_default_str();
+    run->add_option("--report", run_options.report_path, "write a JSON report of the run");
+
+    CLI::App* protocol = app.add_subcommand("protocol", "print the record layouts of every message, request and tariff record");
+
+    std::string module_path;
+    pt::host::ValidateOptions validate_options;
+    CLI::App* validate = app.add_subcommand("validate", "check a payment-type module against the host protocol");
+    validate->add_option("module", module_path, "the module file")->required();
+    validate->add_option("--time-limit", validate_options.time_limit_seconds, "seconds each check may take")
+        ->capture_default_str();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+    if (*run) return pt::host::RunScenarios(scenarios, run_options, std::cout, std::cerr);
+    if (*protocol) {
+        pt::host::PrintProtocolReference(std::cout);
+        return 0;
+    }
+    if (*validate) return pt::host::RunValidate(module_path, std::cout, validate_options);
+    return 2;
+}

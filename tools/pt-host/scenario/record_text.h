@@ -1,0 +1,15 @@
+// Reading a blank's record text as a host does: its name=value lines, and the texts of its
+// history entries (the "H." lines of entries, stamp dropped), in the order they are stored.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pt::host {
+
+std::map<std::string, std::string> RecordLines(std::string_view text);
+std::vector<std::string> HistoryTexts(std::string_view text);
+
+}  // namespace pt::host
