@@ -124,7 +124,7 @@ std::vector<RecordLayout> ServiceRecords() {
              In("CompletionCode", 64, 4, K::I32, "+501: closed with the offset flag"), In("ThirdValue", 68, 4, K::I32),
              Notes(72), Out("Charge", 1105, 8, K::I64), Out("ChargeState", 1113, 4, K::I32), In("Zero", 1121, 4, K::I32),
              In("CallCounter", 1129, 8, K::I64), In("CallTime", 1137, 8, K::DateTime),
-             In("CallValue1", 1145, 4, K::I32), In("Reserved", 1149, 16, K::Bytes, "zero")}),
+             In("CallValue1", 1145, 4, K::I32), In("ZeroArea", 1149, 16, K::Bytes, "zero")}),
     };
 }
 
