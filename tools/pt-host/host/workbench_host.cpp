@@ -138,7 +138,7 @@ bool WorkbenchHost::Serve(std::int32_t payment_type, pt_handle handle, std::int3
     request.code = code;
     request.has_record = record != nullptr;
     request.before = Snapshot(record);
-    request.tariff_before = TariffOf(request.before);
+    if (code == HR_TARIFF_REQUEST) request.tariff_before = TariffOf(request.before);
     request.sub_request = request.tariff_before.empty() ? 0 : SubRequestOf(request.tariff_before);
     try {
         request.result = answerer_ && answerer_(payment_type, handle, code, record, result_code);
@@ -149,7 +149,7 @@ bool WorkbenchHost::Serve(std::int32_t payment_type, pt_handle handle, std::int3
     }
     request.result_code = result_code ? *result_code : 0;
     request.after = Snapshot(record);
-    request.tariff_after = TariffOf(request.after);
+    if (code == HR_TARIFF_REQUEST) request.tariff_after = TariffOf(request.after);
     TraceRequest(request);
     requests_.push_back(std::move(request));
     return requests_.back().result;

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/pt-host/host/in_process_entry_points.h"
+#include "tools/pt-host/scenario/in_process_plugin.h"
 #include "tools/pt-host/host/module_entry_points.h"
 #include "tools/pt-host/scenario/scenario.h"
 #include "tools/pt-host/scenario/scenario_run.h"
@@ -83,7 +83,7 @@ ScenarioOutcome RunOne(const std::string& file, const RunOptions& options, const
         const Scenario scenario = LoadScenario(file);
         outcome.name = scenario.name;
         if (module) CheckModuleCanRun(scenario);
-        ScenarioRun run(scenario, module ? module->EntryPoints() : InProcessEntryPoints(), module == nullptr,
+        ScenarioRun run(scenario, module ? module->EntryPoints() : InProcessPlugin(), module == nullptr,
                         options.trace ? &out : nullptr, options.out_dir);
         std::string error;
         if (!run.Start(error)) throw ScenarioError({file, 0}, error);
@@ -158,7 +158,7 @@ int RunScenarios(const std::vector<std::string>& files, const RunOptions& option
     }
     if (!options.report_path.empty()) {
         std::ofstream report(options.report_path);
-        report << ReportOf(outcomes, exit_code).dump(2) << "\n";
+        report << ReportOf(outcomes, exit_code).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         if (!report) err << "pt-host: cannot write the report " << options.report_path << "\n";
     }
     out << "pt-host: " << files.size() << " scenario(s), " << steps << " steps, " << checks << " expectations: "

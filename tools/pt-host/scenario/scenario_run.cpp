@@ -133,7 +133,7 @@ std::vector<std::uint8_t> ScenarioRun::Pack(std::int32_t code, const std::map<st
         const std::size_t offset = std::size_t(std::stoul(name.substr(1)));
         const FieldLayout* field = nullptr;
         for (const FieldLayout& f : layout->fields)
-            if (f.offset == offset) field = &f;
+            if (f.offset == offset && !field) field = &f;
         if (!field)
             throw StepFailure(std::string(layout->name) + " has no field at offset " + std::to_string(offset));
         named[std::string(field->name)] = value;

@@ -255,7 +255,8 @@ Step ReadCallAnswers(const YAML::Node& value, const std::string& file) {
     return Make([letter, blank](ScenarioRun& run, std::vector<CheckResult>&) {
         run.Exchange().CallAnswered(letter);
         SendAboutCall(run, blank, PM_CALL_CONNECTED, run.Exchange().CallHandle(letter));
-        run.TalkStarts(blank);
+        // The talk the host counts is the called party's.
+        if (letter == 'B') run.TalkStarts(blank);
     });
 }
 
@@ -265,7 +266,7 @@ Step ReadCallCleared(const YAML::Node& value, const std::string& file) {
     return Make([letter, blank](ScenarioRun& run, std::vector<CheckResult>&) {
         const pt_handle call = run.Exchange().CallHandle(letter);
         run.Exchange().CallCleared(letter);
-        run.TalkEnds();
+        if (letter == 'B') run.TalkEnds();
         SendAboutCall(run, blank, PM_CALL_STATE_CHANGED, call);
     });
 }
