@@ -51,6 +51,8 @@ struct CrashCase {
     const char* name;
 };
 
+void PrintTo(const CrashCase& crash, std::ostream* out) { *out << crash.label; }
+
 class ChildCrash : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(ChildCrash, SignalIsNamedAndEarlierOutputKept) {

@@ -86,6 +86,8 @@ struct FaultCase {
     const char* reason;  // a part of the failure's reason
 };
 
+void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.check; }
+
 class ValidateFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(ValidateFault, FailsExactlyTheCheckItIsMadeFor) {
@@ -139,6 +141,8 @@ struct NotAModuleCase {
     const char* message;
     bool text_file = false;  // the test writes a text file there first
 };
+
+void PrintTo(const NotAModuleCase& refused, std::ostream* out) { *out << refused.label; }
 
 class ValidateRefuses : public ::testing::TestWithParam<NotAModuleCase> {};
 

@@ -11,7 +11,7 @@ const std::vector<CheckDefinition>& AllChecks() {
         {"payment_codes", "payment codes within the room given", &PaymentCodesCheck},
         {"macro_help", "macro help within the room given", &MacroHelpCheck},
         {"create", "create with no, valid and garbage stored data", &CreateCheck},
-        {"resave", "save, load, save again byte-identical", &ResaveCheck},
+        {"resave", "save, load, save again byte-identical, history kept", &ResaveCheck},
         {"data_room", "blank data retried with too little room", &DataRoomCheck},
         {"properties", "every property read", &PropertiesCheck},
         {"unknown_codes", "unknown codes answer 3", &UnknownCodesCheck},

@@ -73,10 +73,11 @@ std::string TickTimeCheck(CheckContext& context) {
         if (!answer.done || answer.code != RC_OK) context.Expect(answer, true, RC_OK, "PM_TICK");
     }
     const double each = MillisecondsSince(start) / kTicks;
+    constexpr double kMicroseconds = 1000.0;
     context.DestroyBlank(blank);
     context.Stop();
-    return "first " + Ms(first, "%.3f") + " ms, then " + Ms(each, "%.4f") + " ms each (mean of " +
-           std::to_string(kTicks) + ")";
+    return "first " + Ms(first * kMicroseconds, "%.1f") + " µs, then " + Ms(each * kMicroseconds, "%.2f") +
+           " µs each (mean of " + std::to_string(kTicks) + ")";
 }
 
 }  // namespace pt::host

@@ -8,7 +8,7 @@
 namespace pt::host {
 
 struct ValidateOptions {
-    double time_limit_seconds = 10;  // for each check
+    double time_limit_seconds = 10;  // for each check; 0 or less: this default
 };
 
 // Runs every check against the module file in child processes; prints the table; returns 0
