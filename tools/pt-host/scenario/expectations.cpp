@@ -145,8 +145,11 @@ std::vector<std::string> MissingInOrder(const std::vector<std::string>& expected
 Checker ReadHistory(const YAML::Node& value, const std::string& file) {
     const auto expected = TextList(value, file, "history");
     return [expected](ScenarioRun& run, const std::string& blank, std::vector<CheckResult>& checks) {
+        // The record text keeps its entries by key, not by time: each is looked for anywhere.
         const std::vector<std::string> history = HistoryTexts(RecordTextNow(run, blank));
-        const auto missing = MissingInOrder(expected, history);
+        std::vector<std::string> missing;
+        for (const std::string& text : expected)
+            if (MissingInOrder({text}, history).size() == 1) missing.push_back(text);
         checks.push_back({"history", Joined(expected), Joined(history), missing.empty()});
     };
 }

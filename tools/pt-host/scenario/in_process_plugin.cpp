@@ -2,6 +2,7 @@
 #include "tools/pt-host/scenario/in_process_plugin.h"
 
 #include "src/forms/service_mtf_form.h"
+#include "src/platform/paths.h"
 #include "src/service/service_mtf.h"
 #include "src/support/translation_file.h"
 #include "tools/pt-host/host/in_process_entry_points.h"
@@ -12,6 +13,9 @@ namespace {
 
 struct LinkedModule {
     LinkedModule() {
+        // The plug-in finds its templates and names its log after its own file: linked in,
+        // it answers as the module would beside pt-host.
+        platform::SetModulePathForTesting(platform::ExtractFilePath(platform::HostExecutablePath()) + "pt_Service.so");
         support::InitializeTranslation();
         service::RegisterServicePlugin(&forms::ServiceMTFFormClass());
     }
