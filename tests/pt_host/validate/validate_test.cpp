@@ -123,6 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"tick_time", "no answer within 3 s (hangs) during: the first PM_TICK"}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.check); });
 
+TEST(Validate, AModuleThatCrashesAsItLoadsCannotBeChecked) {
+    const std::string path = FaultyModuleWith("load");
+    const Outcome run = Validate(path);
+    EXPECT_EQ(run.exit_code, 2) << run.output;
+    EXPECT_EQ(run.output, "pt-host validate: cannot check " + path +
+                              ": loading the module crashed with SIGABRT during: loading the module\n");
+}
+
 TEST(Validate, AMissingExportFailsTheExportsAndSkipsTheRest) {
     const Outcome run = Validate(PT_FAULTY_MODULE_NO_FINALIZE);
     EXPECT_EQ(run.exit_code, 1) << run.output;
