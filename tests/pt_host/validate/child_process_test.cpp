@@ -71,9 +71,10 @@ TEST_P(ChildCrash, SignalIsNamedAndEarlierOutputKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ChildCrash,
+                         // Signals a sanitizer build leaves to their default action.
                          ::testing::Values(CrashCase{"abort", SIGABRT, "SIGABRT"},
-                                           CrashCase{"segfault", SIGSEGV, "SIGSEGV"},
-                                           CrashCase{"fpe", SIGFPE, "SIGFPE"}),
+                                           CrashCase{"terminate", SIGTERM, "SIGTERM"},
+                                           CrashCase{"kill", SIGKILL, "SIGKILL"}),
                          [](const ::testing::TestParamInfo<CrashCase>& param) { return std::string(param.param.label); });
 
 TEST(ChildProcess, AChildPastItsTimeLimitIsKilledWithItsOutputKept) {
