@@ -1,7 +1,7 @@
 // Checks of the answers to what a host should not send: codes no handler knows (3), nil and
 // short records (2 and 7, the record left as it was), and blank references that name
 // nothing (4).
-#include <cstring>
+#include <iterator>
 
 #include "tools/pt-host/validate/checks.h"
 
