@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "src/base/date_time.h"
 #include "src/base/number_parse.h"
@@ -118,6 +119,18 @@ int tBlankHistory::AddEntry(std::string_view text, double dateTime) {
     line += kSeparator;
     line += text;
     return InsertSorted(lines_, std::move(line));
+}
+
+bool tBlankHistory::RemoveEntry(std::string_view text, double dateTime) {
+    std::string line = DateTimeToText14(dateTime);
+    line += kSeparator;
+    line += text;
+    for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
+        if (*it != line) continue;
+        lines_.erase(std::next(it).base());
+        return true;
+    }
+    return false;
 }
 
 bool tBlankHistory::ReadEntry(int index, double& dateTime, std::string& text) const {

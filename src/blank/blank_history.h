@@ -48,6 +48,10 @@ public:
     // Inserts the entry at its place in time order and returns its index.
     int AddEntry(std::string_view text, double dateTime);
 
+    // Takes back the latest entry with this text and stamp (one the caller added and whose
+    // step did not happen); false when there is none.
+    bool RemoveEntry(std::string_view text, double dateTime);
+
     // Entry `index` (0-based): its stamp and text. Out of range: false with dateTime 0
     // and an empty text.
     bool ReadEntry(int index, double& dateTime, std::string& text) const;

@@ -215,22 +215,24 @@ bool tRMTBlank::IsLetterFree(char letter) {
 
 bool tRMTBlank::CanDuplicate() { return GetConnection() == nullptr; }
 
-bool tRMTBlank::Archive(std::int32_t) {
+bool tRMTBlank::Archive(std::int32_t) { return CloseInHost(HR_ARCHIVE_BLANK); }
+
+bool tRMTBlank::Annul(std::int32_t) { return CloseInHost(HR_ANNUL_BLANK); }
+
+bool tRMTBlank::CloseInHost(std::int32_t code) {
+    const std::int32_t last_operator = LastOperator;
+    const double close_time = CloseTime;
     LastOperator = GetCurrentOperator();
-    CloseTime = platform::Now();
-    return plugin::Tell(Handle, HR_ARCHIVE_BLANK);
+    // A deferred order is not closed.
+    if (code != HR_DEFER_BLANK) CloseTime = platform::Now();
+    if (plugin::Tell(Handle, code)) return true;
+    // Refused: the order stays open, and nobody closed it.
+    LastOperator = last_operator;
+    CloseTime = close_time;
+    return false;
 }
 
-bool tRMTBlank::Annul(std::int32_t) {
-    LastOperator = GetCurrentOperator();
-    CloseTime = platform::Now();
-    return plugin::Tell(Handle, HR_ANNUL_BLANK);
-}
-
-bool tRMTBlank::Defer() {
-    LastOperator = GetCurrentOperator();
-    return plugin::Tell(Handle, HR_DEFER_BLANK);
-}
+bool tRMTBlank::Defer() { return CloseInHost(HR_DEFER_BLANK); }
 
 bool tRMTBlank::Execute() { return plugin::Tell(Handle, HR_EXECUTE_BLANK); }
 

@@ -241,6 +241,9 @@ private:
     void LeaveForm() noexcept;
     // HR_BLANK_PAYMENT_CODE or HR_BLANK_VALUE inside the session's busy bracket.
     void SendInSessionBracket(std::int32_t code, std::int32_t value);
+    // HR_ARCHIVE_BLANK, HR_ANNUL_BLANK or HR_DEFER_BLANK: the operator and the closing time
+    // stay only when the host accepts.
+    bool CloseInHost(std::int32_t code);
 
     const tRMTBlankClass& Class;
 };

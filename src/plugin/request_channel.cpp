@@ -51,10 +51,20 @@ std::int32_t RequestPaymentType() {
 
 }  // namespace
 
+bool IsAboutABlank(std::int32_t code) {
+    return (std::uint32_t(code) & 0xFFFF0000u) == 0x30000u || code == HR_BLANK_PAYMENT_CODE || code == HR_BLANK_VALUE;
+}
+
 bool SendRequest(pt_handle handle, std::int32_t code, void* record, std::int32_t* result_code) {
     SetResult(result_code, RC_NO_HOST);
     pt_host_callback callback = GetHostCallback();
     if (!callback) return false;
+    // A blank without a host handle (the form's view-only copy, the blank that describes
+    // stored data) is none of the host's: a request about it would name no blank.
+    if (handle == 0 && IsAboutABlank(code)) {
+        SetResult(result_code, RC_NO_OBJECT);
+        return false;
+    }
     // Nothing more goes to the host about a destroyed object or for an operation whose
     // subject was destroyed under it.
     if (const tObjectManager* manager = GetObjectManager(); manager && manager->RefusesRequest(handle)) {

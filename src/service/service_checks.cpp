@@ -85,14 +85,13 @@ bool tServiceMTF::Execute() {
 
     const bool connected = GetConnection() != nullptr;
     bool executed = false;
-    if (!connected && !CanExecute()) {
-        ShowErrorText();
-    } else {
+    if (connected || CanExecute()) {
         ErrorText.clear();
         if (!connected) AddedDestPhones.clear();
         executed = tRMTBlank::Execute();
     }
-    // Until the host connects the order, the account is only looked at.
+    // Until the host connects the order, the account is only looked at; the reason of a
+    // refusal is shown here, once.
     if (!connected) {
         ShowErrorText();
         Authorize(false);

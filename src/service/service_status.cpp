@@ -1,6 +1,7 @@
 // Status changes of the service blank: created or taken into work, archived, annulled,
 // and the host's state events; each writes its history line and settles the tariff sides.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,21 @@ constexpr std::int32_t kNotifyEnd = 9;
 
 void AddHistory(blank::tRMTBlank& blank, std::string_view text) {
     blank.History->AddEntry(text, platform::Now());
+}
+
+// The blank closes itself before it asks the host, so that what the host reads while it
+// archives or annuls is already the closed order; a refusal takes the status and the
+// history line back, as the order stays open.
+bool CloseAsTheHostAgrees(blank::tRMTBlank& blank, std::int32_t status, std::string_view line,
+                          const std::function<bool()>& ask_host) {
+    const std::int32_t previous = blank.GetStatus();
+    const double stamp = platform::Now();
+    blank.SetStatus(status);
+    blank.History->AddEntry(line, stamp);
+    if (ask_host()) return true;
+    blank.SetStatus(previous);
+    blank.History->RemoveEntry(line, stamp);
+    return false;
 }
 
 std::string OperatorLine(std::string_view prefix, std::int32_t operator_id) {
@@ -92,9 +108,7 @@ bool tServiceMTF::Archive(std::int32_t flag) {
     }
     CloseSideBTariff(GetTalkDuration(), ServNotes, false);
     SetExecTime(TalkTime > 0 ? TalkTime : platform::Now());
-    SetStatus(kStatusArchived);
-    AddHistory(*this, "Архивирован"_w1251);
-    return tRMTBlank::Archive(flag);
+    return CloseAsTheHostAgrees(*this, kStatusArchived, "Архивирован"_w1251, [&] { return tRMTBlank::Archive(flag); });
 }
 
 bool tServiceMTF::Annul(std::int32_t flag) {
@@ -124,9 +138,8 @@ bool tServiceMTF::Annul(std::int32_t flag) {
             }
             CloseSideBTariff(GetTalkDuration(), ServNotes, false);
             SetExecTime(TalkTime > 0 ? TalkTime : platform::Now());
-            SetStatus(kStatusAnnulled);
-            AddHistory(*this, "Аннулирован"_w1251);
-            annulled = tRMTBlank::Annul(flag);
+            annulled = CloseAsTheHostAgrees(*this, kStatusAnnulled, "Аннулирован"_w1251,
+                                            [&] { return tRMTBlank::Annul(flag); });
         }
         reshow = !annulled;
     }

@@ -344,12 +344,13 @@ TEST_P(BlankStatusChangeTest, AllowedChangeAnswersTheHostsResult) {
     EXPECT_TRUE(reply.result);
     EXPECT_EQ(reply.record.View().I32(9), 0);
     ASSERT_EQ(host.RequestsOf(c.request).size(), 1u);
-    EXPECT_EQ(blank->LastOperator, 44);
+    EXPECT_EQ(blank->LastOperator, -1) << "the host refused";
 
     host.Answer(c.request, true);
     reply = Send(c.message, Message(13));
     EXPECT_TRUE(reply.result);
     EXPECT_EQ(reply.record.View().I32(9), 1);
+    EXPECT_EQ(blank->LastOperator, 44);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -291,11 +291,17 @@ TEST_F(RmtBlankRequestsTest, EmptyDisplayTextIsNotSent) {
 
 // ---- State changes ----
 
-TEST_F(RmtBlankRequestsTest, ArchiveAndAnnulRecordOperatorAndCloseTimeThenAskTheHost) {
+TEST_F(RmtBlankRequestsTest, ArchiveAndAnnulRecordOperatorAndCloseTimeOnlyWhenTheHostAccepts) {
     AnswerHostValue(HR_HOST_VALUE_OPERATOR_ID, 31);
+    double close_time_asked = 0;
+    host.On(HR_ARCHIVE_BLANK, [&](pt_handle, const base::RecordView&) {
+        close_time_asked = blank->CloseTime;
+        return false;
+    });
     EXPECT_FALSE(blank->Archive(0));
-    EXPECT_EQ(blank->LastOperator, 31);
-    EXPECT_EQ(blank->CloseTime, now);
+    EXPECT_EQ(close_time_asked, now) << "the host reads the closed order";
+    EXPECT_EQ(blank->LastOperator, -1);
+    EXPECT_EQ(blank->CloseTime, 0);
     const auto sent = Only(HR_ARCHIVE_BLANK);
     EXPECT_EQ(sent.handle, kHostHandle);
     EXPECT_FALSE(sent.has_record);
@@ -303,17 +309,20 @@ TEST_F(RmtBlankRequestsTest, ArchiveAndAnnulRecordOperatorAndCloseTimeThenAskThe
     host.Answer(HR_ANNUL_BLANK, true);
     platform::AdvanceTestClock(60'000);
     EXPECT_TRUE(blank->Annul(0));
+    EXPECT_EQ(blank->LastOperator, 31);
     EXPECT_GT(blank->CloseTime, now);
     EXPECT_FALSE(Only(HR_ANNUL_BLANK).has_record);
 }
 
 TEST_F(RmtBlankRequestsTest, DeferRecordsTheOperatorButNoCloseTime) {
     AnswerHostValue(HR_HOST_VALUE_OPERATOR_ID, 9);
+    EXPECT_FALSE(blank->Defer());
+    EXPECT_EQ(blank->LastOperator, -1) << "refused";
     host.Answer(HR_DEFER_BLANK, true);
     EXPECT_TRUE(blank->Defer());
     EXPECT_EQ(blank->LastOperator, 9);
     EXPECT_EQ(blank->CloseTime, 0);
-    EXPECT_FALSE(Only(HR_DEFER_BLANK).has_record);
+    for (const auto& r : host.RequestsOf(HR_DEFER_BLANK)) EXPECT_FALSE(r.has_record);
 }
 
 TEST_F(RmtBlankRequestsTest, ExecuteAndSaveAreTheHostsAnswer) {

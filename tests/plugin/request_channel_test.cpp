@@ -87,6 +87,25 @@ TEST_F(RequestChannel, HostAnswerAndCodePassThroughUnchangedAndNilCodePointerIsA
     EXPECT_FALSE(host.Requests()[0].has_record);
 }
 
+TEST_F(RequestChannel, RequestsAboutABlankWithoutHostHandleNeverReachTheHost) {
+    const std::int32_t blank_requests[] = {HR_SET_DISPLAY_TEXT, HR_GET_BLANK_CALL, HR_SAVE_BLANK, HR_BLANK_PAYMENT_CODE, HR_BLANK_VALUE};
+    for (std::int32_t code : blank_requests) host.Answer(code, true);
+    host.Answer(HR_GET_HOST_VALUE, true);
+    host.Answer(HR_TARIFF_REQUEST, true);
+    tRequestRecord record(300);
+
+    for (std::int32_t code : blank_requests) {
+        std::int32_t result = 0;
+        EXPECT_FALSE(SendRequest(0, code, record.Data(), &result)) << code;
+        EXPECT_EQ(result, RC_NO_OBJECT) << code;
+        EXPECT_TRUE(SendRequest(0x0B01, code, record.Data(), nullptr)) << code << " with a host handle";
+    }
+    // Requests about no object at all still go.
+    EXPECT_TRUE(SendRequest(0, HR_GET_HOST_VALUE, record.Data(), nullptr));
+    EXPECT_TRUE(SendRequest(0, HR_TARIFF_REQUEST, record.Data(), nullptr));
+    EXPECT_EQ(host.Requests().size(), 7u);
+}
+
 TEST_F(RequestChannel, HostThatRaisesGivesFalseWithCode1) {
     host.Throw(kSomeRequest);
     std::int32_t code = 0;

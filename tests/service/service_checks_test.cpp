@@ -249,9 +249,8 @@ TEST_F(ChecksTest, RefusedCheckIsShownAndTheHostIsNotAsked) {
     EXPECT_FALSE(blank->Execute());
 
     EXPECT_TRUE(host.RequestsOf(HR_EXECUTE_BLANK).empty());
-    const std::vector<std::string> texts = DisplayTexts();
-    ASSERT_FALSE(texts.empty());
-    for (const std::string& text : texts) EXPECT_EQ(text, kNoCaller);
+    // Shown once: the operator reads the reason, not the same line twice.
+    EXPECT_EQ(DisplayTexts(), std::vector<std::string>{kNoCaller});
     EXPECT_EQ(AccessModes(), (std::vector<std::int32_t>{TR_ACCESS_MODE_ACTIVE, TR_ACCESS_MODE_VIEW}));
     EXPECT_EQ(blank->GetAccountState(), kView);
 }

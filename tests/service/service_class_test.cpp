@@ -12,6 +12,7 @@
 #include "src/base/cp1251_literal.h"
 #include "src/base/format.h"
 #include "src/base/record_view.h"
+#include "src/plugin/request_channel.h"
 #include "tests/service/service_fixture.h"
 
 namespace pt::service::testing {
@@ -184,13 +185,14 @@ TEST_F(ServiceClassTest, DescriptionIsEmptyWithoutDataOrWhenTheRecordCannotBeLoa
     EXPECT_TRUE(ServiceMTFClass().DescribeData({}).empty());
 }
 
-TEST_F(ServiceClassTest, DescriptionOfACallerWithoutPhoneNamesItsChannel) {
-    // Only a host that names a call for a blank it does not hold gets here.
+TEST_F(ServiceClassTest, DescriptionAsksTheHostNothingAboutTheBlankItDescribes) {
+    // Even a host that would name a call for it is not asked: the temporary blank has no
+    // host handle, so a caller without a phone has no channel either.
     call_a.present = true;
     call_a.channel = 17;
-    EXPECT_EQ(DescriptionOf(Describe("destPhones=5551\r\n")), "Node=17  -> 5551");
-    call_a.flag = true;  // a call that reports the flag has no channel for the blank
+    host.ClearRecords();
     EXPECT_EQ(DescriptionOf(Describe("destPhones=5551\r\n")), "         -> 5551");
+    for (const auto& request : host.Requests()) EXPECT_FALSE(pt::plugin::IsAboutABlank(request.code)) << request.code;
 }
 
 TEST_F(ServiceClassTest, DescriptionLeavesNoBlankBehind) {

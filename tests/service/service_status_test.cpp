@@ -573,6 +573,45 @@ TEST_F(CloseTest, AnnulmentTheHostRefusesIsReshownWithItsReason) {
     EXPECT_EQ(texts.back(), kTariffText);
 }
 
+// The host refusing to close the order: while it is asked, it reads the closed order; after
+// the refusal the order is open again, on the blank and in its saved record.
+class HostRefusesCloseTest : public CloseTest, public ::testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(HostRefusesCloseTest, StatusHistoryAndClosingOperatorStayAsTheyWere) {
+    const std::int32_t message = GetParam();
+    const std::int32_t request = message == PM_ARCHIVE ? HR_ARCHIVE_BLANK : HR_ANNUL_BLANK;
+    const std::string& line = message == PM_ARCHIVE ? kArchived : kAnnulled;
+    const std::vector<HistoryEntry> before = History();
+    std::int32_t status_seen = 0;
+    host.On(request, [&](pt_handle, const base::RecordView&) {
+        status_seen = blank->GetStatus();
+        return false;
+    });
+
+    EXPECT_FALSE(Close(message));
+
+    EXPECT_EQ(status_seen, message == PM_ARCHIVE ? 5 : 6);
+    EXPECT_EQ(blank->GetStatus(), 2);
+    EXPECT_EQ(History(), before);
+    EXPECT_EQ(blank->GetCloseTime(), 0.0);
+    EXPECT_EQ(blank->GetLastOperator(), -1);
+    EXPECT_EQ(SavedText(reference).find(line), std::string::npos);
+
+    // Accepted a minute later: closed once, with one line.
+    platform::SetTestNow(kLater);
+    host.Answer(request, true);
+    EXPECT_TRUE(Close(message));
+    EXPECT_EQ(blank->GetStatus(), message == PM_ARCHIVE ? 5 : 6);
+    EXPECT_EQ(History().back().text, line);
+    EXPECT_EQ(History().size(), before.size() + 1);
+    EXPECT_EQ(blank->GetLastOperator(), 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(ArchiveAndAnnul, HostRefusesCloseTest, ::testing::Values(PM_ARCHIVE, PM_ANNUL),
+                         [](const ::testing::TestParamInfo<std::int32_t>& p) {
+                             return std::string(p.param == PM_ARCHIVE ? "Archive" : "Annul");
+                         });
+
 // ---- Host events ----
 
 struct Event2CCase {
