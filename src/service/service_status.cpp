@@ -61,6 +61,10 @@ bool CloseAsTheHostAgrees(blank::tRMTBlank& blank, std::int32_t status, std::str
     return false;
 }
 
+// An order already archived or annulled is settled: closing it again would open and charge
+// its called side a second time.
+bool IsSettled(std::int32_t status) { return status == kStatusArchived || status == kStatusAnnulled; }
+
 std::string OperatorLine(std::string_view prefix, std::int32_t operator_id) {
     return std::string(prefix) + std::to_string(operator_id);
 }
@@ -94,6 +98,7 @@ void tServiceMTF::OnCreated(bool restored) {
 }
 
 bool tServiceMTF::Archive(std::int32_t flag) {
+    if (IsSettled(GetStatus())) return false;
     ErrorText.clear();
     bool had_connection = false;
     if (plugin::tRMTConn* connection = GetConnection()) {
@@ -112,6 +117,7 @@ bool tServiceMTF::Archive(std::int32_t flag) {
 }
 
 bool tServiceMTF::Annul(std::int32_t flag) {
+    if (IsSettled(GetStatus())) return false;
     ErrorText.clear();
     bool had_connection = false;
     if (plugin::tRMTConn* connection = GetConnection()) {

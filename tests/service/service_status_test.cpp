@@ -341,6 +341,31 @@ TEST_F(CloseTest, RefusedArchiveChangesNothingButTheConnectionAndTheRating) {
     EXPECT_EQ(DisplayTexts(), std::vector<std::string>{kNoMoney});
 }
 
+// A host that archives or annuls a settled order again gets no, and the account is not
+// charged a second time: the called side stays closed.
+TEST_F(CloseTest, ASettledOrderIsNeitherArchivedNorAnnulledAgain) {
+    for (const std::int32_t first : {PM_ARCHIVE, PM_ANNUL}) {
+        SCOPED_TRACE(first == PM_ARCHIVE ? "archived" : "annulled");
+        Make();
+        Grant(kActive);
+        blank->ServNotes = "N1";
+        blank->DestPhones = "5551";
+        ASSERT_TRUE(Close(first));
+        const std::int32_t status = blank->GetStatus();
+        const std::size_t history = History().size();
+        host.ClearRecords();
+
+        EXPECT_FALSE(Close(PM_ARCHIVE));
+        EXPECT_FALSE(Close(PM_ANNUL));
+
+        EXPECT_TRUE(SubRequests().empty());
+        EXPECT_TRUE(host.RequestsOf(HR_ARCHIVE_BLANK).empty());
+        EXPECT_TRUE(host.RequestsOf(HR_ANNUL_BLANK).empty());
+        EXPECT_EQ(blank->GetStatus(), status);
+        EXPECT_EQ(History().size(), history);
+    }
+}
+
 struct ExecTimeCase {
     const char* name;
     std::int32_t code;
