@@ -4,6 +4,10 @@
 # pictures of the form and the account panel went.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/wine.sh
+
+pt_apt_install g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev \
+  libyaml-cpp-dev libcli11-dev nlohmann-json3-dev librsvg2-bin
 
 if [[ ! -x build/tools/pt-host/pt-host || ! -f build/pt_Service.so ]]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

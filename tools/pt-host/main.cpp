@@ -2,12 +2,14 @@
 //   pt-host run SCENARIO... [--module PATH] [--trace] [--out DIR] [--report FILE]
 //   pt-host protocol                      every message, request and tariff record layout
 //   pt-host validate MODULE [--time-limit S]
+//   pt-host defaults                      every exchange key a scenario can set, with its default
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "tools/pt-host/exchange/embedded_exchange.h"
 #include "tools/pt-host/protocol/record_layouts.h"
 #include "tools/pt-host/scenario/run_scenarios.h"
 #include "tools/pt-host/validate/validate.h"
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
 
     CLI::App* protocol = app.add_subcommand("protocol", "print the record layouts of every message, request and tariff record");
 
+    CLI::App* defaults = app.add_subcommand("defaults", "print every key of the embedded exchange with its default");
+
     std::string module_path;
     pt::host::ValidateOptions validate_options;
     CLI::App* validate = app.add_subcommand("validate", "check a payment-type module against the host protocol");
@@ -46,6 +50,10 @@ int main(int argc, char** argv) {
     if (*run) return pt::host::RunScenarios(scenarios, run_options, std::cout, std::cerr);
     if (*protocol) {
         pt::host::PrintProtocolReference(std::cout);
+        return 0;
+    }
+    if (*defaults) {
+        for (const auto& [key, value] : pt::host::EmbeddedExchange().Keys()) std::cout << key << " = " << value << '\n';
         return 0;
     }
     if (*validate) return pt::host::RunValidate(module_path, std::cout, validate_options);
