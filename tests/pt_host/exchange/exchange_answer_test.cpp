@@ -123,6 +123,31 @@ TEST_F(Exchange, FaultsOnAPlainRequestAndRulesFromNowOn) {
     EXPECT_EQ(HostValue(HR_HOST_VALUE_OPERATOR_ID), 42);
 }
 
+TEST_F(Exchange, ARuleWithASkipFaultsOnlyTheNthMatchingRequest) {
+    // The third account access fails; other sub-requests neither count nor fault.
+    exchange.AddFault({HR_TARIFF_REQUEST, TR_ACCOUNT_ACCESS, FaultKind::Fail, kTariffNoAccess, 1, 2});
+    EXPECT_EQ(Tariff(TR_ACCOUNT_ACCESS, 137).status, 0);
+    EXPECT_EQ(Tariff(TR_ACCOUNT_INFO, 109).status, 0);
+    EXPECT_EQ(Tariff(TR_ACCOUNT_ACCESS, 137).status, 0);
+    EXPECT_EQ(Tariff(TR_ACCOUNT_INFO, 109).status, 0);
+    EXPECT_EQ(Tariff(TR_ACCOUNT_ACCESS, 137).status, kTariffNoAccess);
+    EXPECT_EQ(Tariff(TR_ACCOUNT_ACCESS, 137).status, 0) << "used up";
+
+    // While it skips, a request passes on to the next rule that matches.
+    exchange.AddFault({HR_GET_HOST_VALUE, 0, FaultKind::Refuse, 1, 1, 1});
+    exchange.AddFault({0, 0, FaultKind::Fail, 9, 1});
+    std::int32_t rc = -1;
+    Message first(21);
+    first.I32(9, HR_HOST_VALUE_OPERATOR_ID).I32(13, 4);
+    EXPECT_FALSE(Plain(HR_GET_HOST_VALUE, first, 0, &rc));
+    EXPECT_EQ(rc, 9) << "the rule for any request answered the skipped one";
+    bool answered = true;
+    HostValue(HR_HOST_VALUE_OPERATOR_ID, &answered);
+    EXPECT_FALSE(answered) << "the second host value is the one skipped to";
+    EXPECT_EQ(HostValue(HR_HOST_VALUE_OPERATOR_ID, &answered), 42);
+    EXPECT_TRUE(answered);
+}
+
 TEST_F(Exchange, RatingsDebitEachIntervalBegunAndAnswerCannotPayWhenTheMoneyRunsOut) {
     std::string error;
     ASSERT_TRUE(exchange.Set("account.balance", "3.00", error)) << error;

@@ -118,12 +118,17 @@ bool EmbeddedExchange::Answer(std::int32_t, pt_handle handle, std::int32_t code,
     }
 }
 
-// The answer of the first fault rule that matches the request, which it uses up once.
+// The answer of the first fault rule that matches the request, which it uses up once; a rule
+// still skipping lets the request pass to the next rule or the usual answer.
 std::optional<bool> EmbeddedExchange::AnswerFault(std::int32_t code, void* record, std::int32_t* result_code) {
     const std::int32_t sub_request = code == HR_TARIFF_REQUEST ? SubRequestIn(record) : 0;
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
         if (it->code != 0 && it->code != code) continue;
         if (it->sub_request != 0 && (code != HR_TARIFF_REQUEST || it->sub_request != sub_request)) continue;
+        if (it->skip > 0) {
+            --it->skip;
+            continue;
+        }
         const FaultRule rule = *it;
         if (rule.times > 0 && --it->times == 0) faults_.erase(it);
         if (rule.kind != FaultKind::Fail) return false;

@@ -50,6 +50,7 @@ struct FaultRule {
     FaultKind kind = FaultKind::Refuse;
     std::int32_t status = 1;
     int times = 1;  // -1: from now on
+    int skip = 0;   // matching requests answered as usual before the rule applies
 };
 
 // Reply codes of the tariff subsystem (ReplyCode; ReplyStatus is 0 on success, 1 otherwise).
