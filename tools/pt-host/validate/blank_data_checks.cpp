@@ -35,7 +35,7 @@ DataAnswer AskData(CheckContext& context, pt_handle reference, std::size_t holds
 
 // A record text split into its history lines and all the others (line breaks kept).
 struct SplitText {
-    std::string lines;
+    std::vector<std::string> lines;    // every other line, line break kept
     std::vector<std::string> history;  // values of "H.<n>"
 };
 
@@ -49,7 +49,7 @@ SplitText Split(const std::string& text) {
         const std::size_t next = end == std::string::npos ? text.size() : end + 2;
         const std::string line = text.substr(at, next - at);
         if (!IsHistoryKey(line)) {
-            split.lines += line;
+            split.lines.push_back(line);
         } else if (line.rfind("H.Count=", 0) != 0) {
             split.history.push_back(line.substr(std::min(line.find('=') + 1, line.size())));
         }
@@ -59,11 +59,31 @@ SplitText Split(const std::string& text) {
     return split;
 }
 
-std::string FirstDifference(const std::string& a, const std::string& b) {
+// Lines a blank writes from the clock when the host does not tell it (the order's time when
+// the host refuses HR_GET_ORDER_TIME) change with the second of the save: those are the lines
+// in which the first blank's save differs from the same blank saved again after the resave.
+std::vector<bool> ClockLines(const SplitText& first, const SplitText& first_again) {
+    std::vector<bool> clock(first.lines.size(), false);
+    if (first_again.lines.size() != first.lines.size()) return clock;
+    for (std::size_t i = 0; i < clock.size(); ++i) clock[i] = first.lines[i] != first_again.lines[i];
+    return clock;
+}
+
+// Empty when `b` has every line of `a` byte for byte, but for the clock's lines.
+std::string FirstDifference(const SplitText& a, const SplitText& b, const std::vector<bool>& clock) {
     std::size_t at = 0;
-    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-    return "the second save differs from the first outside the history, at byte " + std::to_string(at) +
-           " of its " + std::to_string(b.size()) + " (the first: " + std::to_string(a.size()) + ")";
+    for (std::size_t i = 0; i < a.lines.size() || i < b.lines.size(); ++i) {
+        const std::string& left = i < a.lines.size() ? a.lines[i] : std::string();
+        const std::string& right = i < b.lines.size() ? b.lines[i] : std::string();
+        if (left != right && !(i < clock.size() && clock[i] && i < b.lines.size())) {
+            std::size_t in = 0;
+            while (in < left.size() && in < right.size() && left[in] == right[in]) ++in;
+            return "the second save differs from the first outside the history, at byte " +
+                   std::to_string(at + in) + " (line " + std::to_string(i + 1) + ")";
+        }
+        at += left.size();
+    }
+    return {};
 }
 
 void RequireRefusedWithNeed(CheckContext& context, const DataAnswer& asked, std::int32_t needed,
@@ -78,19 +98,28 @@ void RequireRefusedWithNeed(CheckContext& context, const DataAnswer& asked, std:
 std::string ResaveCheck(CheckContext& context) {
     context.Start();
     context.Step("saving a new blank");
-    const std::string first = context.BlankData(context.CreateBlank());
+    const pt_handle original = context.CreateBlank();
+    const std::string first = context.BlankData(original);
     context.Require(!first.empty(), "a new blank saves an empty text");
     context.Step("loading the saved text into a new blank and saving it");
     const std::string second = context.BlankData(context.CreateBlank(first));
+    context.Step("saving the first blank again");
     const SplitText saved = Split(first);
     const SplitText resaved = Split(second);
-    context.Require(resaved.lines == saved.lines, FirstDifference(saved.lines, resaved.lines));
+    const std::vector<bool> clock = ClockLines(saved, Split(context.BlankData(original)));
+    const std::string difference = FirstDifference(saved, resaved, clock);
+    context.Require(difference.empty(), difference);
     context.Require(std::includes(resaved.history.begin(), resaved.history.end(), saved.history.begin(),
                                   saved.history.end()),
                     "the second save lost history lines of the first");
     context.Stop();
-    return std::to_string(saved.lines.size()) + " bytes identical; history " + std::to_string(saved.history.size()) +
-           " lines kept, " + std::to_string(resaved.history.size() - saved.history.size()) + " added by taking it";
+    std::size_t bytes = 0;
+    for (const std::string& line : saved.lines) bytes += line.size();
+    const auto clock_lines = std::count(clock.begin(), clock.end(), true);
+    return std::to_string(bytes) + " bytes identical" +
+           (clock_lines > 0 ? " but " + std::to_string(clock_lines) + " line(s) of the clock's second" : "") +
+           "; history " + std::to_string(saved.history.size()) + " lines kept, " +
+           std::to_string(resaved.history.size() - saved.history.size()) + " added by taking it";
 }
 
 std::string DataRoomCheck(CheckContext& context) {
