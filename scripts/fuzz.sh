@@ -26,14 +26,13 @@ while [[ $# -gt 0 ]]; do
 done
 [[ ${#targets[@]} -gt 0 ]] || targets=(message_stream stored_data supplied_files)
 
+source scripts/lib/wine.sh
+pt_apt_install clang libclang-rt-14-dev cmake ninja-build libgtest-dev libgmock-dev ccache
+
 dir=build-fuzz
 compiler=$(command -v clang++-14 || command -v clang++)
-launcher=()
-if [[ -f /work/ccache.env ]]; then
-  # shellcheck disable=SC1091
-  source /work/ccache.env
-fi
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR=$(pwd) CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 # Coverage instrumentation on every library the targets link; the sanitizers come with
 # PT_SANITIZE, libFuzzer's main with PT_FUZZ_LIBFUZZER.
