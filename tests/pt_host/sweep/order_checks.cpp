@@ -1,0 +1,155 @@
+#include "tests/pt_host/sweep/order_checks.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "src/base/cp1251_literal.h"
+
+namespace pt::host::testing {
+
+namespace {
+
+constexpr std::int32_t kStatusInService = 2;
+constexpr std::int32_t kStatusArchived = 5;
+constexpr std::int32_t kStatusAnnulled = 6;
+constexpr std::int64_t kIntervalPrice = 150;  // 1.50 a minute begun on the called side
+constexpr std::int32_t kInterval = 60;
+constexpr std::string_view kStatusKey = "99.-1=";
+
+// "985.50", "-1.00" in 1/100 units.
+std::int64_t Money(const std::string& text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t dot = text.find('.');
+    const std::int64_t whole = std::llabs(std::atoll(text.substr(0, dot).c_str()));
+    const std::int64_t cents = dot == std::string::npos ? 0 : std::atoll(text.substr(dot + 1, 2).c_str());
+    return (negative ? -1 : 1) * (whole * 100 + cents);
+}
+
+bool HasHistory(const std::string& text, std::string_view line) {
+    for (std::size_t at = text.find("H."); at != std::string::npos; at = text.find("\r\nH.", at + 1)) {
+        const std::size_t end = text.find("\r\n", at + 1);
+        if (text.substr(at, end - at).find(line) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void CheckStatus(SweepRun& run, std::vector<std::string>& broken) {
+    const std::string host = run.Get("blank." + std::to_string(run.HostBlank()) + ".status");
+    if (run.Reference() == 0) {
+        if (host != "open") broken.push_back("no blank was made, yet the host's order is " + host);
+        return;
+    }
+    const std::int32_t status = run.Property(PM_PROP_STATUS);
+    const std::string text = run.BlankText(run.Reference());
+    const bool archived_line = HasHistory(text, "Архивирован"_w1251);
+    const bool annulled_line = HasHistory(text, "Аннулирован"_w1251);
+    const std::string said = "status " + std::to_string(status) + " while the host's order is " + host;
+    if ((status == kStatusArchived) != (host == "archived")) broken.push_back(said);
+    else if ((status == kStatusAnnulled) != (host == "annulled")) broken.push_back(said);
+    else if (host == "open" && status != kStatusInService) broken.push_back(said + ": not in service");
+    if (archived_line != (status == kStatusArchived))
+        broken.push_back("history " + std::string(archived_line ? "has" : "lacks") + " the archive line at " + said);
+    if (annulled_line != (status == kStatusAnnulled))
+        broken.push_back("history " + std::string(annulled_line ? "has" : "lacks") + " the annul line at " + said);
+}
+
+void CheckMoney(SweepRun& run, const SweepOrder& order, std::vector<std::string>& broken) {
+    const std::int32_t status = run.Reference() ? run.Property(PM_PROP_STATUS) : 0;
+    const bool settled = status == kStatusArchived || status == kStatusAnnulled;
+    std::int64_t charged = 0;
+    for (int id = 501;; ++id) {
+        const std::string key = "service." + std::to_string(id);
+        const std::optional<std::string> state = run.Exchange().Get(key + ".state");
+        if (!state) break;
+        charged += Money(run.Get(key + ".charged"));
+        if (!settled || *state == "closed") continue;
+        if (status == kStatusArchived && run.Get(key + ".mode") == "2")
+            broken.push_back(std::string(kCallerSideOutlivesArchive) + ": service " + std::to_string(id) + " " + *state);
+        else
+            broken.push_back(std::string(kServiceLeftOpen) + std::to_string(id) + " " + *state);
+    }
+    const std::int64_t balance = Money(run.Get("account.balance"));
+    if (balance != order.opening_balance - charged)
+        broken.push_back("balance " + run.Get("account.balance") + " after " + std::to_string(charged) +
+                         " hundredths charged from " + std::to_string(order.opening_balance));
+    const std::int64_t intervals = (run.TalkSeconds() + kInterval - 1) / kInterval;
+    const std::int64_t most = order.notes_price + intervals * kIntervalPrice;
+    if (charged > most)
+        broken.push_back("services charged " + std::to_string(charged) + " hundredths, the talk and notes cost " +
+                         std::to_string(most));
+}
+
+// "F.Count", "F.<n>=Account_...", "AccountCurrName": the account panel's fields as the tariff subsystem gave
+// them when the blank was taken, which a take reads afresh (from a host that no longer fails).
+bool IsAccountLine(const std::string& line) {
+    return line.rfind("F.", 0) == 0 || line.rfind("AccountCurrName=", 0) == 0;
+}
+
+// A record text's history lines ("H.<n>=", "H.Count=") apart from all the others.
+struct SplitText {
+    std::string status;
+    std::string account;
+    std::string lines;
+    std::vector<std::string> history;
+};
+
+SplitText Split(const std::string& text) {
+    SplitText split;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 2;
+        const std::string line = text.substr(at, next - at);
+        if (line.rfind(kStatusKey, 0) == 0) split.status = line;
+        else if (IsAccountLine(line)) split.account += line;
+        else if (line.rfind("H.", 0) != 0) split.lines += line;
+        else if (line.rfind("H.Count=", 0) != 0) split.history.push_back(line.substr(std::min(line.find('=') + 1, line.size())));
+        at = next;
+    }
+    std::sort(split.history.begin(), split.history.end());
+    return split;
+}
+
+void CheckResave(SweepRun& run, std::vector<std::string>& broken) {
+    if (run.Reference() == 0) return;
+    const std::string first = run.BlankText(run.Reference());
+    if (first.empty()) {
+        broken.push_back("the blank saves no text");
+        return;
+    }
+    // Under the same host blank: the order number and time the host gives are the same.
+    const pt_handle copy = run.CreateBlank(run.HostBlank(), first);
+    const std::string second = run.BlankText(copy);
+    if (copy) run.Send(copy, PM_DESTROY_OBJECT);
+    const SplitText saved = Split(first);
+    const SplitText resaved = Split(second);
+    if (saved.lines != resaved.lines) {
+        std::size_t at = 0;
+        while (at < saved.lines.size() && at < resaved.lines.size() && saved.lines[at] == resaved.lines[at]) ++at;
+        broken.push_back("the text loaded into a new blank saves back different at byte " + std::to_string(at) +
+                         ": " + saved.lines.substr(at, 40) + " / " + resaved.lines.substr(at, 40));
+    }
+    // Taking an order puts it in service: only a settled order's status comes back changed.
+    if (saved.status != resaved.status) {
+        const bool settled = saved.status == std::string(kStatusKey) + std::to_string(kStatusArchived) + "\r\n" ||
+                             saved.status == std::string(kStatusKey) + std::to_string(kStatusAnnulled) + "\r\n";
+        broken.push_back(settled ? std::string(kSettledOrderRetaken)
+                                 : "the text loaded into a new blank changes its status line " + saved.status);
+    }
+    if (!std::includes(resaved.history.begin(), resaved.history.end(), saved.history.begin(), saved.history.end()))
+        broken.push_back("the text loaded into a new blank loses history lines");
+}
+
+}  // namespace
+
+std::vector<std::string> CheckAfterOrder(SweepRun& run, const SweepOrder& order) {
+    run.Disarm();
+    std::vector<std::string> broken = run.Escaped();
+    CheckStatus(run, broken);
+    CheckMoney(run, order, broken);
+    CheckResave(run, broken);
+    return broken;
+}
+
+}  // namespace pt::host::testing

@@ -1,0 +1,68 @@
+#include "tests/pt_host/sweep/sweep_orders.h"
+
+namespace pt::host::testing {
+
+namespace {
+
+// Typed by the operator with a wake-up note (10.00), executed, talked over three minutes
+// begun, archived.
+void ExecutedAndArchived(SweepRun& run) {
+    run.TakeAndExecute("destPhones=5551\r\nServNotes=WAKE\r\n", "5551");
+    run.Tick(1);
+    run.Tick(61);
+    run.Tick(121);
+    run.Clear('B');
+    run.Clear('A');
+    run.Archive();
+}
+
+void TakenAndAnnulled(SweepRun& run) {
+    const std::string stored = run.TypedOrder("destPhones=5551\r\n");
+    run.Exchange().StoreText(run.HostBlank(), stored);
+    run.TakeStored(stored);
+    run.Annul();
+}
+
+// 12.00 pays the note and the first minute; the archive is refused until credit pays the
+// rest.
+void MoneyRunsOut(SweepRun& run) {
+    run.Set("account.balance", "12.00");
+    run.TakeAndExecute("destPhones=5551\r\nServNotes=WAKE\r\n", "5551");
+    run.Tick(1);
+    run.Tick(61);
+    run.Clear('B');
+    run.Clear('A');
+    run.Archive();
+    run.Set("account.type", "credit");
+    run.Set("account.credit", "5.00");
+    run.Archive();
+}
+
+// Call B on the long-distance trunk line 12, refused by the far end at the end of the talk,
+// which the host asks to release.
+void TrunkCallB(SweepRun& run) {
+    run.Set("call_b.channel", "12");
+    run.Set("call_b.clear_code", "11");
+    run.Set("host_value.109", "1");
+    run.TakeAndExecute("destPhones=84951234567\r\n", "84951234567");
+    run.Tick(1);
+    run.Tick(61);
+    run.Tick(90);
+    run.Clear('B');
+    run.Clear('A');
+    run.Archive();
+}
+
+}  // namespace
+
+const std::vector<SweepOrder>& SweepOrders() {
+    static const std::vector<SweepOrder> orders{
+        {"a new order executed and archived", 100000, 1000, "archived", &ExecutedAndArchived},
+        {"a stored order taken and annulled", 100000, 0, "annulled", &TakenAndAnnulled},
+        {"the money running out mid-call", 1200, 1000, "archived", &MoneyRunsOut},
+        {"call B on a trunk line", 100000, 0, "archived", &TrunkCallB},
+    };
+    return orders;
+}
+
+}  // namespace pt::host::testing

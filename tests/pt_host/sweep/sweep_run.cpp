@@ -1,0 +1,235 @@
+#include "tests/pt_host/sweep/sweep_run.h"
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+#include "src/forms/service_mtf_form.h"
+#include "src/platform/clock.h"
+#include "src/plugin/plugin_descriptor.h"
+#include "src/service/service_mtf.h"
+#include "tests/pt_host/exchange/exchange_fixture.h"
+#include "tests/pt_host/sweep/edge_reply.h"
+
+namespace pt::host::testing {
+
+namespace {
+
+constexpr std::size_t kTariffSubRequestAt = 13 + 4;
+
+std::int32_t SubRequestOf(std::int32_t code, const base::RecordView& record) {
+    if (code != HR_TARIFF_REQUEST || !record.Contains(kTariffSubRequestAt, 4)) return 0;
+    return record.I32(kTariffSubRequestAt);
+}
+
+std::optional<FaultKind> ExchangeKind(SweepFault fault) {
+    switch (fault) {
+    case SweepFault::Refuse: return FaultKind::Refuse;
+    case SweepFault::Fail: return FaultKind::Fail;
+    case SweepFault::Silent: return FaultKind::Silent;
+    case SweepFault::None:
+    case SweepFault::Edge:
+    case SweepFault::Raise: break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view FaultName(SweepFault fault) {
+    switch (fault) {
+    case SweepFault::None: return "none";
+    case SweepFault::Refuse: return "refused";
+    case SweepFault::Fail: return "failed";
+    case SweepFault::Silent: return "silent";
+    case SweepFault::Edge: return "edge of room";
+    case SweepFault::Raise: return "host raises";
+    }
+    return "?";
+}
+
+std::string Hex(std::int32_t code) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%X", unsigned(code));
+    return buffer;
+}
+
+std::string Describe(const RequestId& request) {
+    std::string text = "request " + Hex(request.code);
+    if (request.code == HR_TARIFF_REQUEST) text += " sub-request " + std::to_string(request.sub_request);
+    return text + " #" + std::to_string(request.occurrence + 1);
+}
+
+SweepRun::SweepRun(SweepFault fault, RequestId target) : fault_(fault), target_(target) {
+    platform::SetTestNow(kNow);
+    exchange_.SetClock([] { return platform::Now(); });
+    if (const std::optional<FaultKind> kind = ExchangeKind(fault))
+        exchange_.AddFault({target.code, target.sub_request, *kind, 1, 1, target.occurrence});
+    for (std::int32_t code : AllRequestCodes())
+        host_.On(code, [this, code](pt_handle handle, const base::RecordView& record, std::int32_t& result) {
+            return Serve(code, handle, record, result);
+        });
+    service::RegisterServicePlugin(&forms::ServiceMTFFormClass());
+    try {
+        host_.Initialize();
+    } catch (const HostRaised& raised) {
+        escaped_.push_back("PT_Initialize let out the host's exception of " + Describe(raised.request));
+    } catch (...) {
+        escaped_.push_back("PT_Initialize let out an exception");
+    }
+    host_blank_ = exchange_.NewHostBlank();
+}
+
+SweepRun::~SweepRun() {
+    Disarm();
+    if (host_.Initialized()) host_.Finalize();
+    plugin::RegisterPlugin(nullptr, nullptr, nullptr, nullptr, nullptr);
+    plugin::PluginDescriptor.HostCallback = nullptr;
+    platform::UseSystemClock();
+}
+
+bool SweepRun::Serve(std::int32_t code, pt_handle handle, const base::RecordView& record, std::int32_t& result) {
+    RequestId id{code, SubRequestOf(code, record), 0};
+    for (const RequestId& earlier : requests_)
+        if (earlier.code == id.code && earlier.sub_request == id.sub_request) ++id.occurrence;
+    requests_.push_back(id);
+    const bool hit = armed_ && id == target_;
+    if (hit && fault_ == SweepFault::Raise) {
+        fired_ = true;
+        throw HostRaised{id};
+    }
+    const std::vector<std::uint8_t> as_sent = hit ? RecordAsSent(record.Data()) : std::vector<std::uint8_t>{};
+    const bool answered = exchange_.Answer(8, handle, code, record.Data(), &result);
+    if (hit && fault_ == SweepFault::Edge) fired_ = answered && PushReplyToTheEdge(code, record.Data(), as_sent);
+    if (hit && ExchangeKind(fault_)) fired_ = true;
+    return answered;
+}
+
+pt::testing::Reply SweepRun::Send(pt_handle handle, std::int32_t code, const pt::testing::Message& record) {
+    return Guarded(code, [&] { return host_.Send(handle, code, record); });
+}
+
+pt::testing::Reply SweepRun::Send(pt_handle handle, std::int32_t code) {
+    return Guarded(code, [&] { return host_.Send(handle, code); });
+}
+
+pt::testing::Reply SweepRun::Guarded(std::int32_t code, const std::function<pt::testing::Reply()>& send) {
+    try {
+        return send();
+    } catch (const HostRaised& raised) {
+        escaped_.push_back("message " + Hex(code) + " let out the host's exception of " + Describe(raised.request));
+    } catch (...) {
+        escaped_.push_back("message " + Hex(code) + " let out an exception");
+    }
+    return {};
+}
+
+void SweepRun::Disarm() {
+    armed_ = false;
+    exchange_.ClearFaults();
+}
+
+void SweepRun::Set(std::string_view key, std::string_view value) {
+    std::string error;
+    if (!exchange_.Set(key, value, error)) ADD_FAILURE() << error;
+}
+
+std::string SweepRun::Get(std::string_view key) const {
+    return exchange_.Get(key).value_or("<unknown key " + std::string(key) + ">");
+}
+
+pt_handle SweepRun::CreateBlank(pt_handle host_handle, std::string_view record_text) {
+    // 9 host handle, 13 session, 17/21 key halves, 25/29 stored data (length, offset), 33 reference.
+    constexpr std::size_t kDataOffset = 37;
+    const std::int64_t key = host_handle ? exchange_.TariffKeyOf(host_handle) : -1;
+    pt::testing::Message m(kDataOffset + record_text.size());
+    m.U32(9, host_handle).U32(13, exchange_.SessionHandle());
+    m.I32(17, std::int32_t(key & 0xFFFFFFFF)).I32(21, host_handle ? std::int32_t(key >> 32) : -1);
+    if (!record_text.empty())
+        m.I32(25, std::int32_t(record_text.size())).I32(29, std::int32_t(kDataOffset)).Raw(kDataOffset, record_text);
+    const pt::testing::Reply reply = Send(0, PM_CREATE_BLANK, m);
+    return reply.result ? reply.record.View().U32(33) : 0;
+}
+
+std::string SweepRun::BlankText(pt_handle blank) {
+    constexpr std::int32_t kRoom = 65536;
+    pt::testing::Message m(13 + std::size_t(kRoom));
+    m.I32(9, kRoom);
+    const pt::testing::Reply reply = Send(blank, PM_GET_BLANK_DATA, m);
+    if (!reply.result) return {};
+    const std::int32_t length = reply.record.View().I32(9);
+    if (length <= 0 || length > kRoom) return {};
+    const auto bytes = reply.record.View().Bytes(13, std::size_t(length));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string SweepRun::TypedOrder(std::string_view extra_lines) {
+    // Typed by the operator on a blank of its own, which the host then drops.
+    const pt_handle typed = CreateBlank(exchange_.NewHostBlank(), {});
+    std::string text = BlankText(typed) + std::string(extra_lines);
+    if (typed) Send(typed, PM_DESTROY_OBJECT);
+    return text;
+}
+
+pt::testing::Reply SweepRun::BlankInt(std::int32_t code, std::uint32_t value) {
+    pt::testing::Message m(17);
+    m.U32(9, value);
+    return Send(reference_, code, m);
+}
+
+bool SweepRun::Ask(std::int32_t code) {
+    pt::testing::Message m(13);
+    const pt::testing::Reply reply = Send(reference_, code, m);
+    return reply.result && reply.record.View().I32(9) != 0;
+}
+
+std::int32_t SweepRun::Property(std::int32_t id) {
+    pt::testing::Message m(277);
+    m.I32(9, id).I32(13, 256).I32(17, 21);
+    const pt::testing::Reply reply = Send(reference_, PM_GET_PROPERTY, m);
+    return reply.result ? reply.record.View().I32(21) : -1;
+}
+
+void SweepRun::Tick(std::int32_t talk_seconds) {
+    talk_seconds_ = talk_seconds;
+    platform::SetTestNow(kNow + talk_seconds / 86400.0);
+    pt::testing::Message m(25);
+    m.I32(9, PM_PROP_TALK_DURATION).I32(13, 4).I32(17, 21).I32(21, talk_seconds);
+    Send(reference_, PM_SET_PROPERTY, m);
+    Send(reference_, PM_TICK);
+}
+
+void SweepRun::TakeAndExecute(std::string_view extra_lines, std::string_view number_b) {
+    const std::string stored = TypedOrder(extra_lines);
+    exchange_.StoreText(host_blank_, stored);
+    TakeStored(stored);
+
+    exchange_.CallArrives('A', "1234567");
+    exchange_.CallAnswered('A');
+    BlankInt(PM_CALL_ATTACHED, exchange_.CallHandle('A'));
+
+    exchange_.SetConnectionState(1);
+    exchange_.CallArrives('B', number_b);
+    BlankInt(PM_CALL_ATTACHED, exchange_.CallHandle('B'));
+    exchange_.CallAnswered('B');
+    BlankInt(PM_CALL_CONNECTED, exchange_.CallHandle('B'));
+    Send(reference_, PM_EVENT_21);
+    Send(reference_, PM_EVENT_25);
+}
+
+void SweepRun::TakeStored(std::string_view stored) {
+    reference_ = CreateBlank(host_blank_, stored);
+    pt::testing::Message show(13);
+    Send(reference_, PM_SHOW_BLANK, show);
+}
+
+void SweepRun::Clear(char letter) {
+    exchange_.CallCleared(letter);
+    BlankInt(PM_CALL_STATE_CHANGED, exchange_.CallHandle(letter));
+}
+
+bool SweepRun::Archive() { return Ask(PM_CAN_ARCHIVE) && Ask(PM_ARCHIVE); }
+
+bool SweepRun::Annul() { return Ask(PM_CAN_ANNUL) && Ask(PM_ANNUL); }
+
+}  // namespace pt::host::testing

@@ -1,0 +1,103 @@
+// One whole order of the real plug-in run against the embedded exchange, with at most one of
+// its requests failed in a chosen way. A request is named by its code, the tariff
+// sub-request for HR_TARIFF_REQUEST, and which of those it is (0: the first), so a run that
+// counted an order's requests can fail each of them in turn: the order is the same up to the
+// failed request.
+//
+// Refused, failed and silent requests are the exchange's fault rules (the Nth matching one);
+// a reply at the edge of its room and a host that raises inside its callback are played by
+// the host around the exchange. An exception of the host's that comes back out of an export
+// is caught here and reported: the plug-in must keep it on its side of the callback.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "include/pt_plugin.h"
+#include "tests/host/test_host.h"
+#include "tools/pt-host/exchange/embedded_exchange.h"
+
+namespace pt::host::testing {
+
+enum class SweepFault { None, Refuse, Fail, Silent, Edge, Raise };
+
+std::string_view FaultName(SweepFault fault);
+
+struct RequestId {
+    std::int32_t code = 0;
+    std::int32_t sub_request = 0;  // for HR_TARIFF_REQUEST
+    int occurrence = 0;            // among the requests with the same code and sub-request
+    bool operator==(const RequestId&) const = default;
+};
+
+std::string Hex(std::int32_t code);
+std::string Describe(const RequestId& request);
+
+// What the host raises inside its callback.
+struct HostRaised {
+    RequestId request;
+};
+
+class SweepRun {
+public:
+    SweepRun(SweepFault fault, RequestId target);
+    ~SweepRun();
+    SweepRun(const SweepRun&) = delete;
+    SweepRun& operator=(const SweepRun&) = delete;
+
+    // The exports, as a host drives them; an exception that leaves one is recorded.
+    pt::testing::Reply Send(pt_handle handle, std::int32_t code, const pt::testing::Message& record);
+    pt::testing::Reply Send(pt_handle handle, std::int32_t code);
+
+    // The order's steps (as ExchangeOrder has them, forgiving: a step that fails is left to
+    // the checks afterwards).
+    void Set(std::string_view key, std::string_view value);
+    std::string Get(std::string_view key) const;
+    pt_handle CreateBlank(pt_handle host_handle, std::string_view record_text);
+    std::string BlankText(pt_handle blank);
+    std::string TypedOrder(std::string_view extra_lines);
+    pt::testing::Reply BlankInt(std::int32_t code, std::uint32_t value);
+    bool Ask(std::int32_t code);  // the answer at 9
+    void Tick(std::int32_t talk_seconds);
+    std::int32_t Property(std::int32_t id);
+    // Stored order shown to the operator, call A taken, executed by the exchange with call B
+    // connected and events 21 and 25.
+    void TakeAndExecute(std::string_view extra_lines, std::string_view number_b);
+    // A stored order the host made from `stored`, shown to the operator (taken into work).
+    void TakeStored(std::string_view stored);
+    void Clear(char letter);  // the call cleared by the exchange
+    bool Archive();    // asked, then done, as a host does
+    bool Annul();
+
+    // Stops failing anything (for the checks after the order).
+    void Disarm();
+
+    EmbeddedExchange& Exchange() { return exchange_; }
+    const std::vector<RequestId>& Requests() const { return requests_; }
+    bool Fired() const { return fired_; }
+    const std::vector<std::string>& Escaped() const { return escaped_; }
+    pt_handle HostBlank() const { return host_blank_; }
+    pt_handle Reference() const { return reference_; }
+    std::int32_t TalkSeconds() const { return talk_seconds_; }
+
+private:
+    pt::testing::Reply Guarded(std::int32_t code, const std::function<pt::testing::Reply()>& send);
+    bool Serve(std::int32_t code, pt_handle handle, const base::RecordView& record, std::int32_t& result);
+
+    EmbeddedExchange exchange_;
+    pt::testing::TestHost host_;
+    SweepFault fault_;
+    RequestId target_;
+    bool armed_ = true;
+    bool fired_ = false;
+    std::vector<RequestId> requests_;
+    std::vector<std::string> escaped_;
+    pt_handle host_blank_ = 0;
+    pt_handle reference_ = 0;
+    std::int32_t talk_seconds_ = 0;
+};
+
+}  // namespace pt::host::testing
