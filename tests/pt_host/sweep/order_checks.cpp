@@ -26,12 +26,17 @@ std::int64_t Money(const std::string& text) {
     return (negative ? -1 : 1) * (whole * 100 + cents);
 }
 
-bool HasHistory(const std::string& text, std::string_view line) {
-    for (std::size_t at = text.find("H."); at != std::string::npos; at = text.find("\r\nH.", at + 1)) {
-        const std::size_t end = text.find("\r\n", at + 1);
-        if (text.substr(at, end - at).find(line) != std::string::npos) return true;
+// History lines ("H.<n>=...") holding `line`.
+int HistoryCount(const std::string& text, std::string_view line) {
+    int count = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find("\r\n", at), text.size());
+        const std::string_view entry(text.data() + at, end - at);
+        if (entry.rfind("H.", 0) == 0 && entry.find(line) != std::string_view::npos) ++count;
+        at = end + 2;
     }
-    return false;
+    return count;
 }
 
 void CheckStatus(SweepRun& run, std::vector<std::string>& broken) {
@@ -42,8 +47,11 @@ void CheckStatus(SweepRun& run, std::vector<std::string>& broken) {
     }
     const std::int32_t status = run.Property(PM_PROP_STATUS);
     const std::string text = run.BlankText(run.Reference());
-    const bool archived_line = HasHistory(text, "Архивирован"_w1251);
-    const bool annulled_line = HasHistory(text, "Аннулирован"_w1251);
+    const int archived_lines = HistoryCount(text, "Архивирован"_w1251);
+    const int annulled_lines = HistoryCount(text, "Аннулирован"_w1251);
+    const bool archived_line = archived_lines > 0;
+    const bool annulled_line = annulled_lines > 0;
+    if (archived_lines > 1 || annulled_lines > 1) broken.push_back("history settles the order more than once");
     const std::string said = "status " + std::to_string(status) + " while the host's order is " + host;
     if ((status == kStatusArchived) != (host == "archived")) broken.push_back(said);
     else if ((status == kStatusAnnulled) != (host == "annulled")) broken.push_back(said);
