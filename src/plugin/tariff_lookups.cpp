@@ -81,23 +81,24 @@ std::int32_t RequestNumberKind(std::string_view number, std::string& text) {
     return view.I32(kKindOffset);
 }
 
-void RequestNumberForms(std::int32_t zone_id, std::string_view number, std::string& form1, std::string& form2,
+bool RequestNumberForms(std::int32_t zone_id, std::string_view number, std::string& form1, std::string& form2,
                         std::string& form3) {
     form1 = number;
     form2 = number;
-    if (number.empty()) return;
+    if (number.empty()) return false;
     tTariffRecordBlock record(kConvertSize);
     const base::RecordView view = record.View();
     view.SetI32(kZoneOffset, zone_id);
     view.WriteChars(kConvertNumberOffset, kNumberCapacity, number);
-    if (SendLookup(TR_CONVERT_NUMBER, record) != 0) return;
+    if (SendLookup(TR_CONVERT_NUMBER, record) != 0) return false;
 
     const std::string prefix = view.ReadChars(kPrefixOffset, kNumberCapacity);
-    if (prefix.empty() || !number.starts_with(prefix)) return;
+    if (prefix.empty() || !number.starts_with(prefix)) return true;
     const std::string_view rest = number.substr(prefix.size());
     form1 = view.ReadChars(kForm1PrefixOffset, kNumberCapacity).append(rest);
     form2 = view.ReadChars(kForm2PrefixOffset, kNumberCapacity).append(rest);
     form3 = view.ReadChars(kForm3PrefixOffset, kNumberCapacity).append(rest);
+    return true;
 }
 
 }  // namespace pt::plugin

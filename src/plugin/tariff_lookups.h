@@ -22,8 +22,8 @@ std::int32_t RequestNumberKind(std::string_view number, std::string& text);
 
 // form1 and form2 start as the number, form3 as the caller left it. When the number begins
 // with the prefix the subsystem reports for the zone, each form is its replacement prefix
-// followed by the rest of the number.
-void RequestNumberForms(std::int32_t zone_id, std::string_view number, std::string& form1, std::string& form2,
+// followed by the rest of the number. False when the subsystem did not answer.
+bool RequestNumberForms(std::int32_t zone_id, std::string_view number, std::string& form1, std::string& form2,
                         std::string& form3);
 
 }  // namespace pt::plugin

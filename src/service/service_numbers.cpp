@@ -1,5 +1,6 @@
 // The three forms and the kind of a dialled number, each asked of the tariff subsystem once
-// per number and blank and then answered from the blank's caches.
+// per number and blank and then answered from the blank's caches. Only answers are cached:
+// a refusal may be passing, so the next ask goes to the subsystem again.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,7 @@ constexpr std::size_t kSecondForm = 0;
 constexpr std::size_t kFirstForm = 1;
 constexpr std::size_t kThirdForm = 2;
 constexpr std::size_t kFormCount = 3;
+constexpr std::int32_t kUnansweredKind = -1;
 
 }  // namespace
 
@@ -58,9 +60,9 @@ void tServiceMTF::ConvertNumber(const std::string& number, std::string& first, s
         return;
     }
     const std::int32_t zone = TariffSession ? TariffSession->GetSessionZoneId() : GetInputZoneId();
-    plugin::RequestNumberForms(zone, trimmed, first, second, third);
+    const bool answered = plugin::RequestNumberForms(zone, trimmed, first, second, third);
     second = std::string(base::Trim(second));
-    if (cacheable) NumberCache->SetValue(trimmed, base::WriteCommaList({second, first, third}));
+    if (cacheable && answered) NumberCache->SetValue(trimmed, base::WriteCommaList({second, first, third}));
 }
 
 void tServiceMTF::ResolveNumber(const std::string& number, std::string& first, std::string& second,
@@ -76,7 +78,8 @@ std::int32_t tServiceMTF::GetNumberKind(const std::string& number) {
         return base::StrToIntDef(cached->front(), 0);
     std::string text;
     const std::int32_t kind = plugin::RequestNumberKind(trimmed, text);
-    if (cacheable) NumberKindCache->SetValue(trimmed, std::to_string(kind));
+    // -1 is also what an unanswered request gives.
+    if (cacheable && kind != kUnansweredKind) NumberKindCache->SetValue(trimmed, std::to_string(kind));
     return kind;
 }
 

@@ -193,14 +193,6 @@ TEST_F(NumbersTest, AnEmptyNumberHasKindZero) {
     EXPECT_EQ(KindRequests(), 0u);
 }
 
-TEST_F(NumbersTest, AnUnansweredKindIsMinusOneAndKeptAsTheAnswer) {
-    tariff.number_kind_status = 4;
-    EXPECT_EQ(blank->GetNumberKind("5551"), -1);
-    tariff.number_kind_status = 0;
-    EXPECT_EQ(blank->GetNumberKind("5551"), -1);
-    EXPECT_EQ(KindRequests(), 1u);
-}
-
 TEST_F(NumbersTest, CachedKindLines) {
     struct Case {
         const char* line;
