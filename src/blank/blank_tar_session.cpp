@@ -175,11 +175,13 @@ std::int64_t tBlankTarSession::QueryNotesPrice(std::int32_t argument, std::strin
                                                std::int32_t first_value, std::int32_t second_value,
                                                std::string_view number, double time) {
     const std::int64_t key = GetKey();
+    NotesPriceAnswered = !IsNoTariffKey(key);
     if (IsNoTariffKey(key) || (number.empty() && notes.empty())) return 0;
     plugin::tTariffRecordBlock record(kServicesPriceSize);
     FillServicesPrice(record.View(), {KeyId(key), argument, TariffTimeToMiddleOfMinute(time), number, notes,
                                       first_value, second_value});
-    if (SendTariff(TR_SERVICES_PRICE, record.Data(), key, nullptr) != 0) return 0;
+    NotesPriceAnswered = SendTariff(TR_SERVICES_PRICE, record.Data(), key, nullptr) == 0;
+    if (!NotesPriceAnswered) return 0;
     return ReadServicesPrice(record.View());
 }
 

@@ -55,7 +55,8 @@ public:
     virtual std::int64_t QueryCallPrice(std::int32_t argument, std::string_view notes, std::int32_t* code,
                                         std::int32_t first_value, std::int32_t duration, std::int32_t second_value,
                                         std::string_view number, double time);
-    // The price of the notes in 1/10000 currency units; 0 when unanswered. Not cached.
+    // The price of the notes in 1/10000 currency units; 0 when unanswered (NotesPriceAnswered
+    // tells it from a price of 0). Not cached.
     virtual std::int64_t QueryNotesPrice(std::int32_t argument, std::string_view notes, std::int32_t first_value,
                                          std::int32_t second_value, std::string_view number, double time);
 
@@ -76,6 +77,9 @@ public:
     std::uint8_t GetAccessState() const { return AccessState; }
     std::int32_t GetLimitCode() const { return LimitCode; }
     std::int32_t GetPriceCode() const { return PriceCode; }
+    // Whether the last notes price query was answered or had nothing to ask; false without
+    // a tariff key.
+    bool GetNotesPriceAnswered() const { return NotesPriceAnswered; }
     const tLimitCache& GetLimitCache() const { return LimitCache; }
     const tPriceCache& GetPriceCache() const { return PriceCache; }
 
@@ -94,6 +98,7 @@ protected:
     std::int32_t LimitCode = 0;
     tPriceCache PriceCache;
     std::int32_t PriceCode = 0;
+    bool NotesPriceAnswered = false;
 };
 
 }  // namespace pt::blank

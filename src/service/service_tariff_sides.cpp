@@ -39,15 +39,22 @@ std::string TariffErrorText(const tServiceMTF& blank) {
     return session ? session->GetErrorText() : std::string();
 }
 
+// ErrorText tells about the tariff step just taken only: a success clears the reason an
+// earlier step left, so that it is not shown again as if this step had failed.
+void ReportTariffStep(tServiceMTF& blank, bool succeeded) {
+    blank.ErrorText = succeeded ? std::string() : TariffErrorText(blank);
+}
+
 // Closes a side's service and frees it: a service that never started is closed with
-// duration 0 and no notes, since nothing was talked or served on it.
-void CloseAndFree(std::unique_ptr<blank::tBlankTarService>& service, std::int32_t duration,
+// duration 0 and no notes, since nothing was talked or served on it. Whether the close
+// was accepted.
+bool CloseAndFree(std::unique_ptr<blank::tBlankTarService>& service, std::int32_t duration,
                   const std::string& notes, std::int32_t code) {
-    if (service->GetState() == blank::tBlankTarService::kOpened)
-        service->Close(0, code, 0, {});
-    else
-        service->Close(duration, code, 0, notes);
+    const bool closed = service->GetState() == blank::tBlankTarService::kOpened
+                            ? service->Close(0, code, 0, {})
+                            : service->Close(duration, code, 0, notes);
     service.reset();
+    return closed;
 }
 
 // The whole minute of `time` plus one second: price queries are asked per started minute.
@@ -71,10 +78,10 @@ std::unique_ptr<blank::tBlankTarService> tServiceMTF::CreateTariffService(const 
     auto service = std::make_unique<blank::tBlankTarService>(*this, channel, ServNotes, name, number,
                                                              platform::Now(), TariffServiceType,
                                                              caller_side ? kCallerSideMode : kCalledSideMode);
-    if (service->GetState() != blank::tBlankTarService::kOpenFailed) return service;
-    service.reset();
-    ErrorText = TariffErrorText(*this);
-    return nullptr;
+    const bool opened = service->GetState() != blank::tBlankTarService::kOpenFailed;
+    if (!opened) service.reset();
+    ReportTariffStep(*this, opened);
+    return service;
 }
 
 bool tServiceMTF::OpenSideATariff() {
@@ -108,15 +115,14 @@ bool tServiceMTF::OpenSideBTariff() {
 
 void tServiceMTF::CancelSideATariff(std::int32_t code) {
     if (!SideATariff || SideATariff->GetState() != blank::tBlankTarService::kOpened) return;
-    SideATariff->Close(0, code, 0, {});
+    const bool closed = SideATariff->Close(0, code, 0, {});
     SideATariff.reset();
-    ErrorText = TariffErrorText(*this);
+    ReportTariffStep(*this, closed);
 }
 
 void tServiceMTF::CloseSideATariff(std::int32_t duration, const std::string& notes, bool offset_flag) {
     if (!SideATariff) return;
-    CloseAndFree(SideATariff, duration, notes, SideACode + (offset_flag ? kOffsetCode : 0));
-    ErrorText = TariffErrorText(*this);
+    ReportTariffStep(*this, CloseAndFree(SideATariff, duration, notes, SideACode + (offset_flag ? kOffsetCode : 0)));
 }
 
 void tServiceMTF::OnSideBCallEnd(std::int32_t code) {
@@ -124,19 +130,17 @@ void tServiceMTF::OnSideBCallEnd(std::int32_t code) {
     const std::uint8_t state = SideBTariff->GetState();
     if (state == blank::tBlankTarService::kStarted || state == blank::tBlankTarService::kFinallyRated) {
         SideBCode = code;
-        SideBTariff->Rate(TalkDuration, false, false, 0, ServNotes);
-        ErrorText = TariffErrorText(*this);
+        ReportTariffStep(*this, SideBTariff->Rate(TalkDuration, false, false, 0, ServNotes));
     } else if (state == blank::tBlankTarService::kOpened) {
-        SideBTariff->Close(0, code, 0, {});
+        const bool closed = SideBTariff->Close(0, code, 0, {});
         SideBTariff.reset();
-        ErrorText = TariffErrorText(*this);
+        ReportTariffStep(*this, closed);
     }
 }
 
 void tServiceMTF::CloseSideBTariff(std::int32_t duration, const std::string& notes, bool offset_flag) {
     if (!SideBTariff) return;
-    CloseAndFree(SideBTariff, duration, notes, SideBCode + (offset_flag ? kOffsetCode : 0));
-    ErrorText = TariffErrorText(*this);
+    ReportTariffStep(*this, CloseAndFree(SideBTariff, duration, notes, SideBCode + (offset_flag ? kOffsetCode : 0)));
 }
 
 void tServiceMTF::ForceTariffUpdate() {
@@ -167,7 +171,7 @@ bool tServiceMTF::QueryServicesPrice() {
     if (session && GetAccountState() != blank::tBlankTarSession::kAccessNone) {
         session->QueryNotesPrice(TariffServiceType, ServNotes, kFirstValue, kSecondValue, FirstDestPhone(),
                                  platform::Now());
-        ErrorText = TariffErrorText(*this);
+        ReportTariffStep(*this, session->GetNotesPriceAnswered());
         answer = true;
     }
     if (IsShownInForm()) ShowErrorText();
@@ -185,7 +189,8 @@ std::int64_t tServiceMTF::GetCallPrice(std::int32_t count, const std::string& no
             session->QueryCallPrice(TariffServiceType, notes, &reply_code, kFirstValue, kOneSecondDuration,
                                     kSecondValue, FirstDestPhone(), MinutePlusOneSecond(time));
         price = answer >= 0 ? answer : 0;
-        ErrorText = TariffErrorText(*this);
+        // Unanswered is kNoCallPrice; a negative price is no answer either.
+        ReportTariffStep(*this, answer >= 0);
         if (code) *code = session->GetPriceCode();
     }
     if (IsShownInForm()) ShowErrorText();

@@ -1,5 +1,6 @@
 // Status changes of the service blank: created and taken into work, archived and annulled,
 // and the host's state events, as the host sees them through the exports.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -581,21 +582,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnnulWhileTalkingTest,
                              return std::string(p.param.name);
                          });
 
+// The reason is the tariff subsystem's text only when one of its steps failed: a side
+// closed without trouble leaves none behind.
 TEST_F(CloseTest, AnnulmentTheHostRefusesIsReshownWithItsReason) {
-    blank->SideBTariff = Service(false, true);
-    ShowBlank(reference);
-    host.Answer(HR_ANNUL_BLANK, false);
-    tariff.error_code = 12;
-    tariff.error_text = kTariffText;
-    host.ClearRecords();
+    for (const bool close_refused : {true, false}) {
+        SCOPED_TRACE(close_refused ? "side B's close refused" : "side B closed");
+        Make();
+        Grant(kActive);
+        blank->ServNotes = "N1";
+        blank->DestPhones = "5551";
+        blank->SideBTariff = Service(false, true);
+        ShowBlank(reference);
+        host.Answer(HR_ANNUL_BLANK, false);
+        tariff.error_code = 12;
+        tariff.error_text = kTariffText;
+        tariff.close_status = close_refused ? 4 : 0;
+        host.ClearRecords();
 
-    EXPECT_FALSE(Close(PM_ANNUL));
+        EXPECT_FALSE(Close(PM_ANNUL));
 
-    EXPECT_EQ(CountOf(HR_ANNUL_BLANK, kHostHandle), 1u);
-    EXPECT_TRUE(blank->IsShownInForm());
-    const std::vector<std::string> texts = DisplayTexts();
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), kTariffText);
+        EXPECT_EQ(CountOf(HR_ANNUL_BLANK, kHostHandle), 1u);
+        EXPECT_TRUE(blank->IsShownInForm());
+        const std::vector<std::string> texts = DisplayTexts();
+        if (close_refused) {
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts.back(), kTariffText);
+        } else {
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), kTariffText), 0);
+        }
+    }
 }
 
 // The host refusing to close the order: while it is asked, it reads the closed order; after

@@ -511,7 +511,7 @@ TEST_F(TariffEventsTest, CallBEndingRatesAStartedSideBWithTheCallsCode) {
     EXPECT_EQ(rate.I32(52), 12);
     EXPECT_EQ(rate.U8(64), 0);
     EXPECT_TRUE(TariffCallsOf(TR_CLOSE_SERVICE).empty());
-    EXPECT_EQ(blank->ErrorText, "tariff error");
+    EXPECT_TRUE(blank->ErrorText.empty()) << "an accepted rating leaves no tariff error";
 }
 
 // ---- Counters ----

@@ -269,7 +269,7 @@ TEST_F(TariffSidesTest, CancelClosesSideAOnlyWhileItIsOnlyCreated) {
     EXPECT_EQ(close.I32(52), 0);
     EXPECT_EQ(close.ReadChars(72, 1025), "");
     EXPECT_EQ(blank->SideATariff, nullptr);
-    EXPECT_EQ(blank->ErrorText, "tariff error");
+    EXPECT_TRUE(blank->ErrorText.empty()) << "an accepted close leaves no tariff error";
 }
 
 TEST_F(TariffSidesTest, CancelLeavesAStartedSideAAlone) {
@@ -340,7 +340,7 @@ TEST_F(TariffSidesTest, ServicesPriceAsksViewAccessFirstAndSendsTheNotes) {
     EXPECT_EQ(price.ReadChars(133, 1025), "N1,N2");
     EXPECT_EQ(price.I32(1162), 0);
     EXPECT_EQ(price.I32(1166), -1);
-    EXPECT_EQ(blank->ErrorText, "tariff error");
+    EXPECT_TRUE(blank->ErrorText.empty()) << "an answered query leaves no tariff error";
     EXPECT_TRUE(DisplayTexts().empty());  // not shown in the form
 }
 
