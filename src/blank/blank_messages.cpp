@@ -94,6 +94,15 @@ bool RunPlain(tRMTBlank& blank, const RecordView&, std::int32_t*) {
     return true;
 }
 
+// A blank event that ends in a refresh of the form: what the operator typed goes into the
+// blank first, or the refresh would load the controls over it.
+template <void (tRMTBlank::*Run)()>
+bool RunStoringFirst(tRMTBlank& blank, const RecordView&, std::int32_t*) {
+    blank.StoreFormFields();
+    (blank.*Run)();
+    return true;
+}
+
 // ---- Numbers and texts ----
 
 constexpr std::size_t kNumberCapacity = 64;
@@ -287,7 +296,7 @@ const tBlankMessage* FindBlankMessage(std::int32_t code) {
     case PM_HIDE_BLANK: { static constexpr tBlankMessage m{0, &RunPlain<&tRMTBlank::RemoveFromForm>}; return &m; }
     case PM_GET_TEXT_ITEM: { static constexpr tBlankMessage m{114, &GetTextItem, true}; return &m; }
     case PM_GET_LETTER_TEXT: { static constexpr tBlankMessage m{119, &GetLetterText, true}; return &m; }
-    case PM_EVENT_2C: { static constexpr tBlankMessage m{0, &RunPlain<&tRMTBlank::OnBlankEvent2C>}; return &m; }
+    case PM_EVENT_2C: { static constexpr tBlankMessage m{0, &RunStoringFirst<&tRMTBlank::OnBlankEvent2C>}; return &m; }
     case PM_CALL_EVENT_2D: { static constexpr tBlankMessage m{13, &CallNotice<&tRMTBlank::OnCallEvent2D>}; return &m; }
     case PM_GET_AUX_VALUE: { static constexpr tBlankMessage m{13, &AnswerInt<&tRMTBlank::GetAuxValue>, true}; return &m; }
     case PM_CAN_ARCHIVE: { static constexpr tBlankMessage m{13, &AnswerBool<&tRMTBlank::CanArchive>, true}; return &m; }

@@ -209,8 +209,9 @@ void tServiceMTF::OnTick() {
 
 void tServiceMTF::OnCallAttached(plugin::tRMTCall* call) {
     if (!call) return;
+    // Any call ends in a refresh of the form, which reloads what the operator typed.
+    tRMTBlank::OnCallAttached(call);
     if (call->GetLetter() == 'A') {
-        tRMTBlank::OnCallAttached(call);
         if (plugin::tRMTSession* session = GetSession()) session->TakeCall(call);
         if (call->GetFlag()) {
             if (NumberCache) NumberCache->Clear();
@@ -235,6 +236,8 @@ void tServiceMTF::OnCallAttached(plugin::tRMTCall* call) {
 
 void tServiceMTF::OnCallDetached(plugin::tRMTCall* call) {
     if (!call) return;
+    // A new identification refreshes the form.
+    tRMTBlank::OnCallDetached(call);
     switch (call->GetLetter()) {
     case 'A':
         if (!GetConnection() && call->GetFlag()) IdentifyByNumber(FirstDestPhone());
@@ -247,8 +250,10 @@ void tServiceMTF::OnCallDetached(plugin::tRMTCall* call) {
     }
 }
 
-void tServiceMTF::OnCallChanged(plugin::tRMTCall* call, std::int32_t) {
+void tServiceMTF::OnCallChanged(plugin::tRMTCall* call, std::int32_t value) {
     if (!call) return;
+    // A new identification refreshes the form.
+    tRMTBlank::OnCallChanged(call, value);
     switch (call->GetLetter()) {
     case 'A':
         IdentifyByNumber(FirstDestPhone());

@@ -590,15 +590,17 @@ TEST_F(TariffEventsTest, AttachingAnOrdinaryCallAIdentifiesItsNumber) {
     EXPECT_EQ(IdentifiedNumbers(), std::vector<std::string>{"1234"});
 }
 
-TEST_F(TariffEventsTest, AttachingCallBOnlyRefreshesTheForm) {
+// The refresh reloads the form from the blank: what the operator typed is stored first.
+TEST_F(TariffEventsTest, AttachingCallBStoresAndRefreshesTheForm) {
     ShowBlank(reference);
     Form().log.clear();
     host.ClearRecords();
     CallNotice(PM_CALL_ATTACHED, kCallB);
     EXPECT_TRUE(host.TariffCalls().empty());
     EXPECT_TRUE(host.RequestsOf(HR_SESSION_TAKE_CALL).empty());
-    EXPECT_EQ(FormLogCount("store"), 0u);
+    ASSERT_EQ(FormLogCount("store"), 1u);
     EXPECT_GE(FormLogCount("refresh"), 1u);
+    EXPECT_EQ(Form().log.front(), "store");
 }
 
 TEST_F(TariffEventsTest, DetachingAFlaggedCallAWithoutConnectionIdentifiesTheDestination) {
