@@ -26,11 +26,11 @@ using tAction = void (*)(blank::tRMTBlank&);
 
 constexpr int kConfirmationSeconds = 10;
 
-// The bound blank when commands may act on it; the view-only blank and a blank the host
-// has destroyed take none.
+// The bound blank when commands may act on it; the view-only blank, a blank the host has
+// destroyed and a blank whose own operation waits for the host (object_lifetime.h) take none.
 blank::tRMTBlank* CommandBlank(const TfmCustomMTF& form) {
     blank::tRMTBlank* blank = form.CurrentBlank();
-    return blank && !blank->ReadOnly && !blank->Destroyed() ? blank : nullptr;
+    return blank && !blank->ReadOnly && !blank->Destroyed() && blank->HostWaits == 0 ? blank : nullptr;
 }
 
 bool Confirmed(TfmCustomMTF& form, std::string_view question) {

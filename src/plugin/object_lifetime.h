@@ -17,9 +17,12 @@
 // destroyed object, with code 4. The blank message that was running answers 4 as well.
 //
 // A blank changes only through one operation at a time: while one of its operations waits
-// for the host (HostWaits above 0), a nested blank message that would change it is refused
-// with code 4 (the host may send it again); queries still run. Refusing rather than queueing
-// keeps the host's record pointer out of our hands once its call has returned.
+// for the host (HostWaits above 0), a nested blank message that would change it is refused with
+// code 4 (the host may send it again), and so is a command the operator gives in the form
+// meanwhile (the host may run its message loop while it works on a request); queries still
+// run. Refusing rather than queueing keeps the host's record pointer out of our hands once
+// its call has returned, and keeps the parts an operation is using (a tariff service) alive
+// until it is done with them.
 #pragma once
 
 #include <vector>

@@ -118,7 +118,8 @@ void CallAStateChanged(tServiceMTF& blank, plugin::tRMTCall& call) {
 }
 
 // Call B connected: a fresh side B service, started and finally rated at once when the
-// talk is already running; side A's running service is rated finally with it.
+// talk is already running; side A's running service is rated finally with it. A side's
+// service is taken from the blank again after every request rather than kept across one.
 bool CallBConnected(tServiceMTF& blank, plugin::tRMTCall& call, double t) {
     const std::int32_t talk = blank.GetTalkDuration();
     // A service left from earlier (RateServices) is superseded by this connection.
@@ -127,8 +128,9 @@ bool CallBConnected(tServiceMTF& blank, plugin::tRMTCall& call, double t) {
     if (talk <= 0) return true;
     const std::int32_t channel = call.GetChannel();
     const std::string number = blank.SideBTariffNumber();
+    if (!blank.SideBTariff) return false;
     bool ok = blank.SideBTariff->Start(channel, 0, true, blank.ServNotes, number, t);
-    ok = blank.SideBTariff->Rate(talk, true, false, 0, blank.ServNotes) && ok;
+    ok = blank.SideBTariff && blank.SideBTariff->Rate(talk, true, false, 0, blank.ServNotes) && ok;
     if (blank.SideATariff && blank.SideATariff->GetState() != tBlankTarService::kOpened)
         ok = blank.SideATariff->Rate(talk, true, true, 0, {}) && ok;
     return ok;
@@ -145,8 +147,9 @@ bool CallAConnected(tServiceMTF& blank, plugin::tRMTCall& call, double t) {
     if (talk <= 0) return true;
     const std::int32_t channel = call.GetChannel();
     const std::string number = blank.GetSideATariffNumber();
+    if (!blank.SideATariff) return false;
     bool ok = blank.SideATariff->Start(channel, 0, true, {}, number, t);
-    ok = blank.SideATariff->Rate(talk, true, false, 0, {}) && ok;
+    ok = blank.SideATariff && blank.SideATariff->Rate(talk, true, false, 0, {}) && ok;
     if (blank.SideBTariff && blank.SideBTariff->GetState() != tBlankTarService::kOpened)
         ok = blank.SideBTariff->Rate(talk, true, true, 0, blank.ServNotes) && ok;
     return ok;
@@ -154,28 +157,30 @@ bool CallAConnected(tServiceMTF& blank, plugin::tRMTCall& call, double t) {
 
 // Execution tariffing: side B and then side A are started where only created and rated
 // as the talk or the notes ask; success fixes the moment, the local phone and the
-// destination of the execution.
+// destination of the execution. A side's service is taken from the blank again after every
+// request rather than kept across one; side B gone on the way fails the execution.
 bool TariffExecution(tServiceMTF& blank) {
     const double x = blank.ExecStartTime > 0 ? blank.ExecStartTime : platform::Now();
     const std::int32_t talk = blank.GetTalkDuration();
-    tBlankTarService& side_b = *blank.SideBTariff;
+    if (!blank.SideBTariff) return false;
     bool ok = true;
-    if (side_b.GetState() == tBlankTarService::kOpened) {
+    if (IsOnlyOpened(blank.SideBTariff.get())) {
         // Asked one after the other: arguments have no order, the host sees these requests.
         const std::int32_t channel = blank.SideBChannel();
         const std::string number = blank.SideBTariffNumber();
-        ok = side_b.Start(channel, 0, false, blank.ServNotes, number, x);
+        ok = blank.SideBTariff && blank.SideBTariff->Start(channel, 0, false, blank.ServNotes, number, x);
     }
-    if (ok && (talk > 0 || !blank.ServNotes.empty())) ok = side_b.Rate(talk, false, true, 0, blank.ServNotes);
-    if (!ok) return false;
+    if (ok && (talk > 0 || !blank.ServNotes.empty()))
+        ok = blank.SideBTariff && blank.SideBTariff->Rate(talk, false, true, 0, blank.ServNotes);
+    if (!ok || !blank.SideBTariff) return false;
     blank.SideBCode = kExecutionCode;
-    if (tBlankTarService* side_a = blank.SideATariff.get()) {
-        if (side_a->GetState() == tBlankTarService::kOpened) {
+    if (blank.SideATariff) {
+        if (IsOnlyOpened(blank.SideATariff.get())) {
             const std::int32_t channel = blank.GetCallerChannel();
             const std::string number = blank.GetSideATariffNumber();
-            ok = side_a->Start(channel, 0, false, {}, number, x);
+            ok = blank.SideATariff && blank.SideATariff->Start(channel, 0, false, {}, number, x);
         }
-        if (ok && talk > 0) ok = side_a->Rate(talk, false, true, 0, {});
+        if (ok && talk > 0) ok = blank.SideATariff && blank.SideATariff->Rate(talk, false, true, 0, {});
         if (!ok) return false;
         blank.SideACode = kExecutionCode;
     }
