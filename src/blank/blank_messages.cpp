@@ -11,6 +11,7 @@
 #include "src/base/format.h"
 #include "src/blank/blank_form_binding.h"
 #include "src/blank/rmt_blank.h"
+#include "src/plugin/caught_exception.h"
 #include "src/plugin/message_record.h"
 #include "src/plugin/object_manager.h"
 #include "src/plugin/rmt_call.h"
@@ -333,6 +334,7 @@ bool tRMTBlank::HandleBlankMessage(std::int32_t code, void* record, std::int32_t
         if (!plugin::CheckRecord(record, message->MinSize, rc)) return false;
         return message->Run(*this, plugin::RecordOf(record), rc);
     } catch (...) {
+        plugin::LogCaughtException("blank message", code);
         plugin::SetResult(rc, RC_BAD_RECORD);
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include "src/blank/blank_messages.h"
 #include "src/blank/rmt_blank.h"
+#include "src/plugin/caught_exception.h"
 #include "src/plugin/message_record.h"
 
 namespace pt::blank {
@@ -140,6 +141,7 @@ bool tRMTBlank::GetProperty(const base::RecordView& record, std::int32_t* rc) {
             return false;
         }
     } catch (const base::RecordRangeError&) {
+        plugin::LogCaughtException("property", id);
         plugin::SetResult(rc, RC_BAD_RECORD);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "src/plugin/blank_message_entry.h"
 
+#include "src/plugin/caught_exception.h"
 #include "src/plugin/message_record.h"
 #include "src/plugin/object_lifetime.h"
 #include "src/plugin/object_manager.h"
@@ -15,6 +16,7 @@ void HideSharedForm() noexcept {
     try {
         if (PluginDescriptor.SharedForm) PluginDescriptor.SharedForm->Hide();
     } catch (...) {
+        LogCaughtException("hiding the form", PM_HIDE_BLANK);
     }
 }
 
@@ -45,6 +47,7 @@ bool DispatchBlankMessage(pt_handle reference, std::int32_t code, void* record, 
     try {
         done = blank->HandleBlankMessage(code, record, result_code);
     } catch (...) {
+        LogCaughtException("blank message", code);
         SetResult(result_code, RC_BAD_RECORD);
         done = false;
     }

@@ -7,6 +7,7 @@
 #include "src/base/format.h"
 #include "src/plugin/application_window.h"
 #include "src/plugin/blank_class.h"
+#include "src/plugin/caught_exception.h"
 #include "src/plugin/message_record.h"
 #include "src/plugin/object_lifetime.h"
 #include "src/plugin/object_manager.h"
@@ -46,6 +47,7 @@ void FreeSharedForm() noexcept {
     try {
         PluginDescriptor.SharedForm.reset();
     } catch (...) {
+        LogCaughtException("freeing the form");
     }
 }
 
@@ -57,6 +59,7 @@ void FreeObjects() noexcept {
             support::Log(base::Format("Зависших объектов: %d"_w1251, manager->Count()));
         FreeObjectManager();
     } catch (...) {
+        LogCaughtException("freeing the objects");
     }
 }
 
@@ -66,6 +69,7 @@ bool RunFinalizeHook(std::int32_t* result_code) noexcept {
         SetResult(result_code, RC_OK);
         return true;
     } catch (...) {
+        LogCaughtException("finalize hook");
         SetResult(result_code, RC_ERROR);
         return false;
     }
@@ -98,6 +102,7 @@ bool ProcessMessage(pt_handle handle, std::int32_t code, void* record, std::int3
         tOperationScope message;
         return handler(handle, code, record, result_code);
     } catch (...) {
+        LogCaughtException("PT_ProcessMessage", code);
         SetResult(result_code, RC_ERROR);
         return false;
     }

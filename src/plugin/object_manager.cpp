@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "src/plugin/blank_class.h"
+#include "src/plugin/caught_exception.h"
 #include "src/plugin/plugin_blank.h"
 #include "src/plugin/rmt_call.h"
 #include "src/plugin/rmt_conn.h"
@@ -24,6 +25,7 @@ void FreeGuarded(std::unique_ptr<tInternalClass> object) noexcept {
     try {
         object.reset();
     } catch (...) {
+        LogCaughtException("freeing an object");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "src/plugin/blank_class.h"
+#include "src/plugin/caught_exception.h"
 #include "src/plugin/message_record.h"
 #include "src/plugin/object_manager.h"
 #include "src/plugin/plugin_descriptor.h"
@@ -75,6 +76,7 @@ bool SendRequest(pt_handle handle, std::int32_t code, void* record, std::int32_t
         tRequestMark mark(handle);
         return callback(RequestPaymentType(), handle, code, record, result_code) != 0;
     } catch (...) {
+        LogCaughtException("host request", code);
         SetResult(result_code, RC_ERROR);
         return false;
     }

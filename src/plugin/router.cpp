@@ -1,6 +1,7 @@
 #include "src/plugin/router.h"
 
 #include "src/plugin/blank_message_entry.h"
+#include "src/plugin/caught_exception.h"
 #include "src/plugin/message_record.h"
 #include "src/plugin/system_messages.h"
 #include "src/plugin/window_messages.h"
@@ -36,6 +37,7 @@ bool Router(pt_handle handle, std::int32_t code, void* record, std::int32_t* res
         result = Dispatch(handle, code, record, &rc);
         if (record) WriteOutcome(RecordOf(record), rc, result);
     } catch (...) {
+        LogCaughtException("message", code);
         rc = RC_BAD_RECORD;
         result = false;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/plugin/blank_class.h"
+#include "src/plugin/caught_exception.h"
 #include "src/plugin/message_record.h"
 #include "src/plugin/object_lifetime.h"
 #include "src/plugin/object_manager.h"
@@ -88,6 +89,7 @@ bool CreateBlank(void* record, std::int32_t* rc) {
             *blank_class, view.U32(kCreateHostHandle), view.U32(kCreateSession), view.I32(kCreateKeyLow),
             view.I32(kCreateKeyHigh), data);
     } catch (...) {
+        LogCaughtException("creating a blank", PM_CREATE_BLANK);
         SetResult(rc, RC_CREATE_FAILED);
         return false;
     }
@@ -124,6 +126,7 @@ bool ExpandMacro(void* record, std::int32_t* rc) {
         static_cast<void>(blank->ExpandMacro(view.I32(kMacroArgument), view.ReadChars(kMacroName, kMacroNameCapacity),
                                              &value, {}));
     } catch (...) {
+        LogCaughtException("macro expansion", PM_EXPAND_MACRO);
         SetResult(rc, RC_NO_OBJECT);
         return false;
     }
@@ -169,6 +172,7 @@ bool GetMacroHelp(const tBlankClass& blank_class, void* record, std::int32_t* rc
         view.WriteChars(std::size_t(offset), copied + 1, text);
         if (text.size() < std::size_t(capacity)) view.SetI32(kMacroHelpCapacity, std::int32_t(text.size()));
     } catch (...) {
+        LogCaughtException("macro help", PM_GET_MACRO_HELP);
         SetResult(rc, RC_BAD_RECORD);
         return false;
     }
@@ -180,6 +184,7 @@ bool GetTypeOption(const tBlankClass& blank_class, void* record, std::int32_t* r
     try {
         RecordOf(record).SetI32(kTypeOption, blank_class.GetTypeOption());
     } catch (...) {
+        LogCaughtException("type option", PM_GET_TYPE_OPTION);
         SetResult(rc, RC_BAD_RECORD);
         return false;
     }
@@ -224,6 +229,7 @@ bool HandleSystemMessage(pt_handle handle, std::int32_t code, void* record, std:
     try {
         return Dispatch(handle, code, record, result_code);
     } catch (...) {
+        LogCaughtException("system message", code);
         SetResult(result_code, RC_BAD_RECORD);
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "include/pt_plugin.h"
+#include "src/plugin/caught_exception.h"
 #include "src/plugin/message_record.h"
 #include "src/plugin/request_channel.h"
 #include "src/plugin/request_record.h"
@@ -71,6 +72,7 @@ std::int32_t TariffRequest(std::int32_t sub_request, void* tariff_record, std::i
     try {
         return SendTariffRecord(sub_request, tariff_record, parameter, result_code, tariff_key);
     } catch (...) {
+        LogCaughtException("tariff request", sub_request);
         SetResult(result_code, RC_ERROR);
         return kTariffRecordError;
     }

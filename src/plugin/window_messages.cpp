@@ -7,6 +7,7 @@
 #include <string>
 
 #include "src/plugin/blank_class.h"
+#include "src/plugin/caught_exception.h"
 #include "src/plugin/message_record.h"
 #include "src/plugin/plugin_descriptor.h"
 
@@ -37,13 +38,14 @@ tSharedForm& RequireSharedForm() {
     return *PluginDescriptor.SharedForm;
 }
 
-// Runs `step`; an error answers `failure_code` and false.
+// Runs `step` for the message `code`; an error answers `failure_code` and false.
 template <class Step>
-bool Guarded(std::int32_t failure_code, std::int32_t* rc, Step step) {
+bool Guarded(std::int32_t code, std::int32_t failure_code, std::int32_t* rc, Step step) {
     try {
         step();
         return true;
     } catch (...) {
+        LogCaughtException("window message", code);
         SetResult(rc, failure_code);
         return false;
     }
@@ -67,7 +69,7 @@ bool ShowBlankRecord(void* record, std::int32_t* rc) {
     case DataArea::kAbsent:
         break;
     }
-    return Guarded(RC_SHOW_FAILED, rc, [&] {
+    return Guarded(PM_SHOW_BLANK_RECORD, RC_SHOW_FAILED, rc, [&] {
         tSharedForm& form = RequireSharedForm();
         form.ShowBlankRecord(text ? std::optional<std::string_view>(*text) : std::nullopt);
         view.SetU32(kShowWindowHandle, form.GetWindowHandle());
@@ -75,7 +77,7 @@ bool ShowBlankRecord(void* record, std::int32_t* rc) {
 }
 
 bool HideForm(std::int32_t* rc) {
-    const bool hidden = Guarded(RC_HIDE_FAILED, rc, [] { RequireSharedForm().Hide(); });
+    const bool hidden = Guarded(PM_HIDE_FORM, RC_HIDE_FAILED, rc, [] { RequireSharedForm().Hide(); });
     if (hidden) SetResult(rc, RC_OK);
     return hidden;
 }
@@ -83,7 +85,7 @@ bool HideForm(std::int32_t* rc) {
 bool GetFormOrigin(void* record, std::int32_t* rc) {
     if (!CheckRecord(record, kOriginSize, rc)) return false;
     const base::RecordView view = RecordOf(record);
-    return Guarded(RC_ERROR, rc, [&] {
+    return Guarded(PM_GET_FORM_ORIGIN, RC_ERROR, rc, [&] {
         const tScreenPoint origin = RequireSharedForm().GetContentOrigin();
         view.SetI32(kOriginX, origin.X);
         view.SetI32(kOriginY, origin.Y);
@@ -106,7 +108,7 @@ bool DescribeBlankData(void* record, std::int32_t* rc) {
     case DataArea::kAbsent:
         break;
     }
-    return Guarded(RC_ERROR, rc, [&] {
+    return Guarded(PM_DESCRIBE_BLANK_DATA, RC_ERROR, rc, [&] {
         const tBlankClass* blank_class = PluginDescriptor.BlankClass;
         if (!blank_class) throw std::logic_error("no blank class");
         view.WriteChars(kDescription, kDescriptionCapacity, blank_class->DescribeData(data));
@@ -135,6 +137,7 @@ bool HandleWindowMessage(pt_handle, std::int32_t code, void* record, std::int32_
     try {
         return Dispatch(code, record, result_code);
     } catch (...) {
+        LogCaughtException("window message", code);
         SetResult(result_code, RC_BAD_RECORD);
         return false;
     }
