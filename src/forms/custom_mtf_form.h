@@ -17,6 +17,7 @@
 
 #include "src/base/string_list.h"
 #include "src/blank/blank_form_binding.h"
+#include "src/plugin/application_window.h"
 #include "src/ui/application.h"
 #include "src/ui/form.h"
 #include "src/ui/keys.h"
@@ -235,13 +236,15 @@ protected:
     }
 };
 
-// The form class a payment type registers: makes the form in an application of its own and
-// runs its FormCreate.
+// The form class a payment type registers: makes the form in an application of its own,
+// whose windows belong to the host's application window, and runs its FormCreate.
 template <class TForm>
 class tMTFFormClass : public plugin::tFormClass {
 public:
     std::unique_ptr<plugin::tSharedForm> Create() const override {
-        auto form = std::make_unique<TForm>(std::make_unique<ui::Application>());
+        auto app = std::make_unique<ui::Application>();
+        app->SetOwnerWindow(plugin::GetApplicationWindow());
+        auto form = std::make_unique<TForm>(std::move(app));
         form->FormCreate();
         return form;
     }

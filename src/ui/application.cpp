@@ -12,7 +12,9 @@
 namespace pt::ui {
 
 Application::Application(std::unique_ptr<Backend> backend)
-    : backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()) {}
+    : backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()) {
+    backend_->Attach(*this);
+}
 
 Application::~Application() = default;
 
@@ -27,10 +29,20 @@ bool Application::HasForm(const Form* form) const {
 }
 
 Form* Application::FormByHandle(std::uint32_t handle) const {
-    for (Form* f : forms_)
-        if (f->Handle() == handle) return f;
-    return nullptr;
+    return dynamic_cast<Form*>(WindowByHandle(handle));
 }
+
+WinControl* Application::WindowByHandle(std::uint32_t handle) const {
+    const auto it = windows_.find(handle);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+void Application::SetOwnerWindow(std::uint32_t window) {
+    ownerWindow_ = window;
+    backend_->SetOwnerWindow(window);
+}
+
+void Application::InputArrived() { lastInputMs_ = platform::MonotonicMs(); }
 
 Form* Application::ActiveForm() const { return modal_.empty() ? activeForm_ : modal_.back(); }
 
@@ -51,6 +63,7 @@ void Application::SetActiveForm(Form* form) {
     Form* previous = activeForm_;
     activeForm_ = form;
     if (previous && previous->OnDeactivate) previous->OnDeactivate(*previous);
+    if (form) backend_->WindowChanged(*form, WindowChange::Activated);
     if (form && form->OnActivate) form->OnActivate(*form);
 }
 
@@ -113,6 +126,8 @@ void Application::RunUntil(const std::function<bool()>& done, std::string_view w
         }
         if (FireDueTimers()) continue;
         const std::uint64_t now = platform::MonotonicMs();
+        // Input a native backend fed while the loop waited counts as input too.
+        idleSince = std::max(idleSince, lastInputMs_);
         if (idleLimitMs_ != 0 && now - idleSince >= idleLimitMs_)
             throw LoopStalledError(std::string(what) + ": no input for " + std::to_string(idleLimitMs_) +
                                    " ms of clock time; giving up");

@@ -1,6 +1,6 @@
 // Application: the world the forms live in. It keeps the forms and which one is active,
 // the stack of modal forms, the running timers, a queue of input (actions that stand for
-// what a user or the host does) and the backend. Loops run here: a modal form's, and
+// what a user or the host does), the backend, and the windows by handle. Loops run here: a modal form's, and
 // RunUntil for tests. Each turn of a loop
 //   1. calls the loop hook (other work, such as host messages, runs there),
 //   2. runs one queued input item, or else
@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "src/ui/backend.h"
@@ -27,6 +28,8 @@ namespace pt::ui {
 
 class Form;
 class Timer;
+class WinControl;
+class WindowInput;
 
 class Application {
 public:
@@ -46,6 +49,12 @@ public:
     Form* FindForm(std::string_view name) const;
     bool HasForm(const Form* form) const;
     Form* FormByHandle(std::uint32_t handle) const;
+    // The living window with this handle (a form or a control); nullptr for any other value.
+    WinControl* WindowByHandle(std::uint32_t handle) const;
+
+    // The host's window the forms belong to (0: none); the backend is told.
+    std::uint32_t OwnerWindow() const { return ownerWindow_; }
+    void SetOwnerWindow(std::uint32_t window);
     // The modal form on top, else the active form; nullptr when none.
     Form* ActiveForm() const;
     const std::vector<Form*>& ModalForms() const { return modal_; }
@@ -66,17 +75,20 @@ public:
     std::uint64_t IdleLimitMs() const { return idleLimitMs_; }
     void SetIdleLimitMs(std::uint64_t ms) { idleLimitMs_ = ms; }
 
-    std::uint32_t NewHandle() { return ++lastHandle_; }
-
 private:
     friend class Form;
     friend class Timer;
+    friend class WinControl;
+    friend class WindowInput;
 
     void AddForm(Form* form);
     void RemoveForm(Form* form);
     void SetActiveForm(Form* form);
     void PushModal(Form* form);
     void PopModal(Form* form);
+    void AddWindow(std::uint32_t handle, WinControl* window) { windows_[handle] = window; }
+    void RemoveWindow(std::uint32_t handle) { windows_.erase(handle); }
+    void InputArrived();
     void AddTimer(Timer* timer);
     void RemoveTimer(Timer* timer);
     bool RunOneInput();
@@ -96,8 +108,10 @@ private:
     std::vector<Timer*> timers_;
     std::deque<InputItem> input_;
     std::function<void()> hook_;
+    std::unordered_map<std::uint32_t, WinControl*> windows_;
+    std::uint32_t ownerWindow_ = 0;
     std::uint64_t idleLimitMs_ = 3600000;
-    std::uint32_t lastHandle_ = 0;
+    std::uint64_t lastInputMs_ = 0;
 };
 
 }  // namespace pt::ui

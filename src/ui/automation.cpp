@@ -15,6 +15,7 @@
 #include "src/ui/status_bar.h"
 #include "src/ui/tab_set.h"
 #include "src/ui/ui_error.h"
+#include "src/ui/window_input.h"
 
 namespace pt::ui {
 namespace {
@@ -107,34 +108,37 @@ void Automation::Focus(std::string_view control) const {
         auto& c = FindAs<WinControl>(name, "a control that takes the focus");
         RequireUsable(c);
         if (!c.CanFocus()) throw AutomationError("'" + name + "' cannot take the focus");
-        c.ParentForm()->SetFocusedControl(&c);
+        // The form may refuse the change (SetFocusedControl); a user sees nothing happen then.
+        WindowInput(*app_).FocusMoved(c.Handle());
     });
 }
 
 void Automation::Type(std::string_view text) const {
     Do("type", [*this, text = std::string(text)] {
-        for (char ch : text) ActiveForm().KeyPress(ch);
+        for (char ch : text) WindowInput(*app_).Char(ActiveForm().Handle(), ch);
     });
 }
 
 void Automation::PressKey(Key key, ShiftState shift) const {
     Do("key " + std::to_string(key), [*this, key, shift] {
-        Form* form = &ActiveForm();
-        const bool consumed = form->KeyDown(key, shift);
-        // The key may have closed or freed the form; later parts go to whatever is active.
-        if (!consumed) {
+        const WindowInput input(*app_);
+        const std::uint32_t window = ActiveForm().Handle();
+        // The key may close or free the form: its character goes to whatever is active
+        // then, and its key-up nowhere when the window is gone.
+        if (!input.KeyDown(window, key, shift)) {
             const char ch = KeyChar(key, shift);
             if (ch && app_->ActiveForm()) {
-                if (shift & kAltKey) app_->ActiveForm()->SysChar(ch);
-                else if (!(shift & kCtrlKey)) app_->ActiveForm()->KeyPress(ch);
+                const std::uint32_t now = app_->ActiveForm()->Handle();
+                if (shift & kAltKey) input.SysChar(now, ch);
+                else if (!(shift & kCtrlKey)) input.Char(now, ch);
             }
         }
-        if (app_->HasForm(form)) form->KeyUp(key, shift);
+        input.KeyUp(window, key, shift);
     });
 }
 
 void Automation::AltChar(char ch) const {
-    Do("alt char", [*this, ch] { ActiveForm().SysChar(ch); });
+    Do("alt char", [*this, ch] { WindowInput(*app_).SysChar(ActiveForm().Handle(), ch); });
 }
 
 void Automation::ChooseMenuItem(std::string_view item) const {
@@ -143,8 +147,7 @@ void Automation::ChooseMenuItem(std::string_view item) const {
         if (!mi.Menu()) throw AutomationError("menu item '" + name + "' is in no menu");
         if (!mi.Visible()) throw AutomationError("menu item '" + name + "' is hidden");
         if (!mi.Enabled()) throw AutomationError("menu item '" + name + "' is disabled");
-        mi.Menu()->CloseMenu();
-        mi.Click();
+        WindowInput(*app_).MenuCommand(mi);
     });
 }
 
@@ -160,14 +163,14 @@ void Automation::AnswerModal(std::string_view button) const {
 }
 
 void Automation::CloseForm() const {
-    Do("close", [*this] { ActiveForm().Close(); });
+    Do("close", [*this] { WindowInput(*app_).CloseBox(ActiveForm().Handle()); });
 }
 
 void Automation::Click(std::string_view control) const {
     Do("click " + std::string(control), [*this, name = std::string(control)] {
         auto& c = FindAs<Control>(name, "a control");
         RequireUsable(c);
-        c.MouseClick({c.ClientSize().width / 2, c.ClientSize().height / 2});
+        ClickAtPoint(c, {c.ClientSize().width / 2, c.ClientSize().height / 2});
     });
 }
 
@@ -175,8 +178,21 @@ void Automation::ClickAt(std::string_view control, Point client) const {
     Do("click " + std::string(control), [*this, name = std::string(control), client] {
         auto& c = FindAs<Control>(name, "a control");
         RequireUsable(c);
-        c.MouseClick(client);
+        ClickAtPoint(c, client);
     });
+}
+
+// A control without a window is clicked through the window it is drawn on, as the
+// windowing system would; another such control on top of it takes the click then.
+void Automation::ClickAtPoint(Control& c, Point client) const {
+    const WindowInput input(*app_);
+    if (auto* w = dynamic_cast<WinControl*>(&c)) {
+        input.Click(w->Handle(), client, MouseButton::Left);
+        return;
+    }
+    WinControl* window = c.Parent();
+    if (!window) throw AutomationError("'" + c.Name() + "' is on no window");
+    input.Click(window->Handle(), {c.Left() + client.x, c.Top() + client.y}, MouseButton::Left);
 }
 
 void Automation::Select(std::string_view control, int index) const {

@@ -1,5 +1,6 @@
 // Automation: what a test or a host emulator does with the forms as a user would, and
-// what it can read back. Actions go to the application's active form (the modal form on
+// what it can read back. The user's actions enter through WindowInput (window_input.h),
+// the same entries a native backend feeds real input into. Actions go to the application's active form (the modal form on
 // top, else the active one) unless a control is named "FormName.ControlName". Each action
 // checks what a user could do (the control exists, shows, is enabled) and throws
 // AutomationError otherwise.
@@ -24,6 +25,7 @@ namespace pt::ui {
 
 class Application;
 class Component;
+class Control;
 class Form;
 
 struct ControlState {
@@ -87,6 +89,7 @@ public:
 
 private:
     void Do(std::string description, std::function<void()> action) const;
+    void ClickAtPoint(Control& c, Point client) const;
     Component& Find(std::string_view path) const;
     template <class T>
     T& FindAs(std::string_view path, const char* what) const;

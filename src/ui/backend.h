@@ -1,7 +1,9 @@
-// What the framework asks of the windowing system: text measuring, system metrics and
-// colours, waiting for input, and being told when a window changes. The headless backend
-// (headless_backend.h) answers from fixed, documented numbers; a native one would realise
-// each WinControl as a real window and answer from the system.
+// What the framework asks of the windowing system: windows and their handles, the owner
+// window of the top-level forms, text measuring, system metrics and colours, waiting for
+// input, and being told when a window changes. The headless backend (headless_backend.h)
+// answers from fixed, documented numbers; a native one realises each WinControl as a real
+// window, answers from the system and feeds what the user does back through WindowInput
+// (window_input.h). README.md lists what a native backend implements and calls.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,9 @@
 
 namespace pt::ui {
 
+class Application;
 class Control;
+class WinControl;
 
 struct SystemMetrics {
     int captionHeight = 19;   // title bar of a bordered form
@@ -32,11 +36,31 @@ enum TextFormat : unsigned {
     kTextExpandTabs = 2,  // tab stops every 8 average character widths
 };
 
-enum class WindowChange { Created, Destroyed, Shown, Hidden, Bounds, Text, Enabled, Region, BroughtToFront };
+// Destroyed comes before the control's handle is forgotten; Parent when the control is put
+// on a parent (taken off without a new one, its window stays until it gets one or goes);
+// Focused to the control that became its form's active control; Activated to the form that
+// became the application's active form.
+enum class WindowChange {
+    Destroyed, Parent, Shown, Hidden, Bounds, Text, Enabled, Region, BroughtToFront, Focused, Activated
+};
 
 class Backend {
 public:
     virtual ~Backend() = default;
+
+    // The application this backend serves, told once when the application is made; the
+    // windows' input goes to it through WindowInput.
+    virtual void Attach(Application& app) = 0;
+    // Makes the window of `control` and gives its handle: never 0, unique among the
+    // application's living windows; throws UiError when no window can be made. Called while
+    // the control is constructed, so its class is not complete yet: the window learns its
+    // parent, bounds, text and visibility afterwards through WindowChanged. A form's comes
+    // once it belongs to the application. (Not CreateWindow: the Windows headers make that
+    // name a macro.)
+    virtual std::uint32_t MakeWindow(WinControl& control) = 0;
+    // The host's window the top-level forms belong to (0: none); a native backend makes
+    // the forms' windows owned by it so that they stay above it and go with it.
+    virtual void SetOwnerWindow(std::uint32_t window) = 0;
 
     // Size of one line of text (no line breaks interpreted).
     virtual Size TextExtent(const Font& font, std::string_view text) const = 0;

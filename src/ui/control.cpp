@@ -57,6 +57,7 @@ void Control::SetParent(WinControl* parent) {
         if (auto* self = dynamic_cast<WinControl*>(this)) parent->tabList_.push_back(self);
         if (parentFont_) SetParentFontFrom(parent->GetFont());
         if (parentColor_) SetParentColorFrom(parent->GetColor());
+        Changed(WindowChange::Parent);
         parent->Realign();
     }
 }

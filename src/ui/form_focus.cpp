@@ -1,6 +1,7 @@
 // The active control and the tab order over the whole form.
 #include <algorithm>
 
+#include "src/ui/backend.h"
 #include "src/ui/form.h"
 #include "src/ui/ui_error.h"
 
@@ -41,6 +42,7 @@ bool Form::SetFocusedControl(WinControl* control) {
     if (control == activeControl_) return true;
     WinControl* old = activeControl_;
     activeControl_ = control;
+    if (Backend* b = GetBackend(); b && control) b->WindowChanged(*control, WindowChange::Focused);
     if (old) old->DoExit();
     if (control && activeControl_ == control) control->DoEnter();
     return true;

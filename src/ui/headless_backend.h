@@ -11,6 +11,9 @@
 //   System metrics are those of SystemMetrics' defaults (caption 19, dialog frame 3, ...).
 //   System colours are the classic grey scheme (ButtonFace #D4D0C8, Window white, ...).
 //
+// Windows: handles are 1, 2, 3, ... in order of creation, per backend (and so per
+// application); the owner window is only remembered.
+//
 // Waiting: in test-clock mode (the default) the platform test clock jumps to the deadline,
 // so a ten-second countdown takes no real time, and without a deadline nothing can arrive;
 // in real-time mode the thread sleeps (in short steps without a deadline).
@@ -29,6 +32,11 @@ public:
     static int CharWidth(const Font& font);
     static int LineHeight(const Font& font);
 
+    void Attach(Application&) override {}
+    std::uint32_t MakeWindow(WinControl&) override { return ++lastHandle_; }
+    void SetOwnerWindow(std::uint32_t window) override { ownerWindow_ = window; }
+    std::uint32_t OwnerWindow() const { return ownerWindow_; }
+
     Size TextExtent(const Font& font, std::string_view text) const override;
     Size MeasureText(const Font& font, std::string_view text, int width, unsigned format) const override;
     const SystemMetrics& Metrics() const override { return metrics_; }
@@ -39,6 +47,8 @@ public:
 private:
     WaitMode mode_;
     SystemMetrics metrics_;
+    std::uint32_t lastHandle_ = 0;
+    std::uint32_t ownerWindow_ = 0;
 };
 
 }  // namespace pt::ui

@@ -18,17 +18,17 @@ const ClassInfo& WinControl::StaticClass() {
     return *info;
 }
 
-WinControl::WinControl(Component* owner) : Control(owner) {
-    AssignHandle();
-    Changed(WindowChange::Created);
-}
+WinControl::WinControl(Component* owner) : Control(owner) { AssignHandle(); }
 
 void WinControl::AssignHandle() {
-    if (handle_ == 0 && App()) handle_ = App()->NewHandle();
+    if (handle_ != 0 || !App()) return;
+    handle_ = App()->GetBackend().MakeWindow(*this);
+    App()->AddWindow(handle_, this);
 }
 
 WinControl::~WinControl() {
     Changed(WindowChange::Destroyed);
+    if (handle_ != 0 && App()) App()->RemoveWindow(handle_);
     // Children stay with their owner; they only lose this parent.
     for (Control* c : controls_) c->parent_ = nullptr;
     controls_.clear();

@@ -45,7 +45,7 @@ public:
     // Makes the control the active control of its form; throws UiError when it cannot be.
     void SetFocus();
 
-    // The window handle, 0 outside an application.
+    // The window handle the backend gave (Backend::MakeWindow), 0 outside an application.
     std::uint32_t Handle() const { return handle_; }
 
     // The window region (union of rectangles in window coordinates), empty for none.
@@ -93,7 +93,8 @@ public:
     virtual void DoExit();
 
 protected:
-    // Takes a window handle from the application when the control has none yet.
+    // Has the backend make the window when the control has none yet and belongs to an
+    // application.
     void AssignHandle();
     void FontChanged() override;
     void SetColorOfChildren();
