@@ -298,17 +298,22 @@ private:
         out_ << '\n';
     }
 
+    // Built by appending: gcc 12 warns falsely (-Warray-bounds) on operator+ of a temporary.
+    static std::string StrokeOnly(const char* stroke) {
+        std::string attributes = "fill=\"none\" stroke=\"";
+        return attributes.append(stroke).append("\"");
+    }
+
     void PaintPanel(const Panel& panel, const Rect& r) {
         if (panel.BevelOuter() != Bevel::None) {
             const char* stroke = panel.BevelOuter() == Bevel::Raised ? "#FFFFFF" : "#808080";
-            RectTag({r.left, r.top, r.right - 1, r.bottom - 1}, std::string("fill=\"none\" stroke=\"") + stroke + "\"");
+            RectTag({r.left, r.top, r.right - 1, r.bottom - 1}, StrokeOnly(stroke));
             out_ << '\n';
         }
         if (panel.BevelInner() != Bevel::None) {
             const int in = panel.BorderWidth() + panel.BevelWidth();
             const char* stroke = panel.BevelInner() == Bevel::Raised ? "#FFFFFF" : "#808080";
-            RectTag({r.left + in, r.top + in, r.right - in - 1, r.bottom - in - 1},
-                    std::string("fill=\"none\" stroke=\"") + stroke + "\"");
+            RectTag({r.left + in, r.top + in, r.right - in - 1, r.bottom - in - 1}, StrokeOnly(stroke));
             out_ << '\n';
         }
         if (!panel.Caption().empty())

@@ -110,7 +110,8 @@ TEST(Format, FloatsAndTexts) {
 
 TEST(Format, VariadicFormConvertsItsArguments) {
     const std::string name("Линия"_w1251);
-    EXPECT_EQ(Format("%d/%u/%s/%s/%.1f", short(-3), 7u, name, "lit", 0.25), "-3/7/" + name + "/lit/0,3");
+    const std::string expected = std::string("-3/7/").append(name).append("/lit/0,3");
+    EXPECT_EQ(Format("%d/%u/%s/%s/%.1f", short(-3), 7u, name, "lit", 0.25), expected);
     EXPECT_EQ(Format("%s", std::string_view("view")), "view");
     EXPECT_EQ(Format("plain"), "plain");
 }

@@ -143,7 +143,7 @@ TEST(InfoPanelFromValues, UsesTheStoredValuesUnformattedAndEscaped) {
     EXPECT_EQ(FillInfoTemplateFromValues("%ACCOUNT_STATUS[<i>%s</i>] %account_summ[0.000] "
                                          "(%Account_Currency) %Unknown|%no|%|",
                                          values),
-              W("АКТИВЕН"_w1251) + " 1=2 (&lt;b&gt;&quot;x&quot;&amp;y) |||");
+              W("АКТИВЕН"_w1251).append(" 1=2 (&lt;b&gt;&quot;x&quot;&amp;y) |||"));
 }
 
 // The whole panel as the service blank builds it: its template, an active credit account.

@@ -59,7 +59,7 @@ TEST(LayoutTable, TheReferenceListsEveryCodeWithItsFields) {
     std::ostringstream out;
     PrintProtocolReference(out);
     const std::string reference = out.str();
-    for (const std::string& prefix : {"PM_", "HR_", "TR_"})
+    for (const char* prefix : {"PM_", "HR_", "TR_"})
         for (const std::string& name : HeaderCodes(prefix))
             EXPECT_NE(reference.find(name + " ("), std::string::npos) << name;
     EXPECT_NE(reference.find("    33      4  handle    out     BlankReference"), std::string::npos);
@@ -94,13 +94,16 @@ TEST(LayoutTable, FieldsLieInsideTheirRecordAndDoNotOverlap) {
                 // A reply may reuse the request's bytes: only an in field and an out field share.
                 const bool reply_over_request = (field.role == "in" && other.role == "out") ||
                                                 (field.role == "out" && other.role == "in");
-                if (!reply_over_request)
+                if (!reply_over_request) {
                     EXPECT_FALSE(Overlap(field, other)) << layout.name << ": " << field.name << " and " << other.name;
+                }
             }
         }
         for (const DataAreaLayout& area : layout.areas) {
             EXPECT_TRUE(names.contains(area.length_field)) << layout.name << " " << area.name;
-            if (!area.offset_field.empty()) EXPECT_TRUE(names.contains(area.offset_field)) << layout.name;
+            if (!area.offset_field.empty()) {
+                EXPECT_TRUE(names.contains(area.offset_field)) << layout.name;
+            }
         }
     }
 }
