@@ -19,8 +19,12 @@ namespace {
 
 enum ExitCode { kAllHeld = 0, kFailed = 1, kCouldNotRun = 2 };
 
+// What the report needs of the step is copied: the report is written after the scenario,
+// and its steps, are gone.
 struct StepOutcome {
-    const Step* step = nullptr;
+    SourcePlace place;
+    std::string kind;
+    std::string summary;
     std::vector<CheckResult> checks;
     std::string failure;  // the step could not be done
     bool Failed() const {
@@ -40,19 +44,20 @@ struct ScenarioOutcome {
 };
 
 void PrintFailures(const StepOutcome& outcome, std::ostream& out) {
-    const Step& step = *outcome.step;
     if (!outcome.failure.empty())
-        out << step.place.Text() << ": step " << step.summary << " failed: " << outcome.failure << "\n";
+        out << outcome.place.Text() << ": step " << outcome.summary << " failed: " << outcome.failure << "\n";
     for (const CheckResult& c : outcome.checks)
         if (!c.held)
-            out << step.place.Text() << ": step " << step.summary << ": " << c.what << ": expected " << c.expected
-                << ", actual " << c.actual << "\n";
+            out << outcome.place.Text() << ": step " << outcome.summary << ": " << c.what << ": expected "
+                << c.expected << ", actual " << c.actual << "\n";
 }
 
 void RunSteps(const Scenario& scenario, ScenarioRun& run, ScenarioOutcome& outcome, std::ostream& out) {
     for (const Step& step : scenario.steps) {
         StepOutcome result;
-        result.step = &step;
+        result.place = step.place;
+        result.kind = step.kind;
+        result.summary = step.summary;
         try {
             step.run(run, result.checks);
         } catch (const ScenarioError&) {
@@ -106,7 +111,7 @@ nlohmann::json ReportOf(const std::vector<ScenarioOutcome>& outcomes, int exit_c
         scenario["steps"] = nlohmann::json::array();
         bool passed = o.error.empty();
         for (const StepOutcome& s : o.steps) {
-            nlohmann::json step{{"line", s.step->place.line}, {"kind", s.step->kind}, {"step", s.step->summary},
+            nlohmann::json step{{"line", s.place.line}, {"kind", s.kind}, {"step", s.summary},
                                 {"passed", !s.Failed()}};
             if (!s.failure.empty()) step["failure"] = s.failure;
             step["expectations"] = nlohmann::json::array();
