@@ -4,27 +4,28 @@
 # time at the lowest priority, starting from its seed corpus, and prints executions and
 # findings per target.
 #
-#   scripts/fuzz.sh [--time SECONDS | --runs N] [TARGET...]
+#   scripts/fuzz.sh [--time SECONDS] [--runs N] [TARGET...]
 #
 # TARGET is message_stream, stored_data or supplied_files (all three when none is given);
-# by default each runs 60 seconds. New inputs the fuzzer keeps go to build-fuzz/corpus/<target>,
+# by default each runs 60 seconds; with both limits a target stops at whichever comes first. New inputs the fuzzer keeps go to build-fuzz/corpus/<target>,
 # findings (crash-*, leak-*, timeout-*, oom-*) to build-fuzz/findings/<target>. A finding is
 # kept as a regression input by copying it, reduced (-minimize_crash=1), into
 # tests/fuzz/corpus/<target>/ under a name that says what it found.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-limit=(-max_total_time=60)
+limit=()
 targets=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
-    --time) limit=(-max_total_time="$2"); shift 2 ;;
-    --runs) limit=(-runs="$2"); shift 2 ;;
+    --time) limit+=(-max_total_time="$2"); shift 2 ;;
+    --runs) limit+=(-runs="$2"); shift 2 ;;
     -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
 [[ ${#targets[@]} -gt 0 ]] || targets=(message_stream stored_data supplied_files)
+[[ ${#limit[@]} -gt 0 ]] || limit=(-max_total_time=60)
 
 source scripts/lib/wine.sh
 pt_apt_install clang libclang-rt-14-dev cmake ninja-build libgtest-dev libgmock-dev ccache
