@@ -1,5 +1,6 @@
 // pt-host, the host workbench: runs a payment-type module as the workstation does.
 //   pt-host run SCENARIO... [--module PATH] [--trace] [--out DIR] [--report FILE]
+//   pt-host shift SCENARIO... [--orders N] [--trace] [--out DIR]   the scenarios round-robin in one start
 //   pt-host protocol                      every message, request and tariff record layout
 //   pt-host validate MODULE [--time-limit S]
 //   pt-host defaults                      every exchange key a scenario can set, with its default
@@ -12,6 +13,7 @@
 #include "tools/pt-host/exchange/embedded_exchange.h"
 #include "tools/pt-host/protocol/record_layouts.h"
 #include "tools/pt-host/scenario/run_scenarios.h"
+#include "tools/pt-host/scenario/run_shift.h"
 #include "tools/pt-host/validate/validate.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +31,19 @@ int main(int argc, char** argv) {
     run->add_flag("--trace", run_options.trace, "print every message and request with its decoded fields");
     run->add_option("--out", run_options.out_dir, "folder for snapshots")->capture_default_str();
     run->add_option("--report", run_options.report_path, "write a JSON report of the run");
+
+    pt::host::ShiftOptions shift_options;
+    std::vector<std::string> shift_scenarios;
+    CLI::App* shift = app.add_subcommand(
+        "shift", "play scenarios round-robin as the orders of one working session of the linked-in plug-in and "
+                 "compare the heap in use after it with the heap after the first round (exit 0 back and all held, "
+                 "1 grown or one failed, 2 cannot run)");
+    shift->add_option("scenario", shift_scenarios, "scenario files (YAML), one order each per round")->required();
+    shift->add_option("--orders", shift_options.orders, "orders in the shift, the warm-up round included")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
+    shift->add_flag("--trace", shift_options.trace, "print every message and request with its decoded fields");
+    shift->add_option("--out", shift_options.out_dir, "folder for snapshots")->capture_default_str();
 
     CLI::App* protocol = app.add_subcommand("protocol", "print the record layouts of every message, request and tariff record");
 
@@ -48,6 +63,10 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : 2;
     }
     if (*run) return pt::host::RunScenarios(scenarios, run_options, std::cout, std::cerr);
+    if (*shift) {
+        pt::host::ShiftFigures figures;
+        return pt::host::RunShift(shift_scenarios, shift_options, std::cout, std::cerr, figures);
+    }
     if (*protocol) {
         pt::host::PrintProtocolReference(std::cout);
         return 0;

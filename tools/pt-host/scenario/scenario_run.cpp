@@ -68,17 +68,27 @@ ScenarioRun::ScenarioRun(const Scenario& scenario, ModuleEntryPoints entry_point
 }
 
 ScenarioRun::~ScenarioRun() {
-    if (host_->Initialized()) Finish();
+    if (host_->Initialized() || (in_shift_ && !finished_)) Finish();
 }
 
-bool ScenarioRun::Start(std::string& error) {
+void ScenarioRun::PrepareOrder() {
     if (in_process_) {
         platform::SetTestNow(scenario_.start);
         exchange_.SetClock([] { return platform::Now(); });
     }
+    std::string error;
     for (const auto& [key, value] : scenario_.exchange)
         if (!exchange_.Set(key, value, error)) throw ScenarioError(scenario_.exchange_place, "exchange: " + error);
     log_sizes_at_start = LogFileSizes();
+}
+
+void ScenarioRun::JoinShift() {
+    in_shift_ = true;
+    PrepareOrder();
+}
+
+bool ScenarioRun::Start(std::string& error) {
+    PrepareOrder();
     const InitOutcome started = host_->Initialize();
     if (!started.result) {
         error = "PT_Initialize refused the start, code " + std::to_string(started.code);
@@ -89,8 +99,10 @@ bool ScenarioRun::Start(std::string& error) {
 }
 
 void ScenarioRun::Finish() {
+    finished_ = true;
+    if (in_shift_ && shown_ != 0) Send(shown_, PM_HIDE_BLANK, {});
     host_->DestroyNamed();
-    host_->Finalize();
+    if (!in_shift_) host_->Finalize();
     if (in_process_) platform::UseSystemClock();
 }
 
@@ -149,12 +161,20 @@ std::vector<std::uint8_t> ScenarioRun::Pack(std::int32_t code, const std::map<st
 MessageReply ScenarioRun::Send(pt_handle handle, std::int32_t code, const std::map<std::string, std::string>& fields,
                                std::size_t min_size) {
     last_reply_ = host_->Send(handle, code, Pack(code, fields, min_size));
+    NoteShown(handle, code, last_reply_->result);
     return *last_reply_;
 }
 
 MessageReply ScenarioRun::SendNil(pt_handle handle, std::int32_t code) {
     last_reply_ = host_->Send(handle, code, {});
+    NoteShown(handle, code, last_reply_->result);
     return *last_reply_;
+}
+
+// The host's own view of the form: the blank it showed last until it hides or destroys it.
+void ScenarioRun::NoteShown(pt_handle handle, std::int32_t code, bool done) {
+    if (code == PM_SHOW_BLANK && done) shown_ = handle;
+    if ((code == PM_HIDE_BLANK || code == PM_DESTROY_OBJECT) && handle == shown_) shown_ = 0;
 }
 
 MessageReply ScenarioRun::SendTaken(pt_handle handle, std::int32_t code,

@@ -44,7 +44,11 @@ public:
 
     // PT_Initialize; false with the reason when the module would not start.
     bool Start(std::string& error);
-    // Destroys the objects the host named and calls PT_Finalize.
+    // One order of a shift instead: the module was started once for the whole shift by
+    // another host and stays started; only the order's clock and exchange are set.
+    void JoinShift();
+    // Destroys the objects the host named and calls PT_Finalize. In a shift: hides the blank
+    // the host still shows and destroys the order's objects, the module left running.
     void Finish();
 
     bool InProcess() const { return in_process_; }
@@ -96,9 +100,14 @@ public:
 private:
     std::optional<std::string> SaveHook(pt_handle host_blank);
     void SendTalkDuration();
+    void PrepareOrder();
+    void NoteShown(pt_handle handle, std::int32_t code, bool done);
 
     const Scenario& scenario_;
     bool in_process_;
+    bool in_shift_ = false;
+    bool finished_ = false;
+    pt_handle shown_ = 0;  // the blank the host shows in the form
     std::string out_dir_;
     EmbeddedExchange exchange_;
     std::unique_ptr<WorkbenchHost> host_;
