@@ -51,12 +51,16 @@ void FreeSharedForm() noexcept {
     }
 }
 
+// Writes the objects the host left behind to the log.
+void LogLeftObjects(const tObjectManager& manager) {
+    if (manager.Count() > 0) support::Log(base::Format("Зависших объектов: %d"_w1251, manager.Count()));
+}
+
 // Frees what the host left behind, saying how much it was.
 void FreeObjects() noexcept {
     try {
         PluginDescriptor.HostCallback = nullptr;
-        if (const tObjectManager* manager = GetObjectManager(); manager && manager->Count() > 0)
-            support::Log(base::Format("Зависших объектов: %d"_w1251, manager->Count()));
+        if (const tObjectManager* manager = GetObjectManager()) LogLeftObjects(*manager);
         FreeObjectManager();
     } catch (...) {
         LogCaughtException("freeing the objects");
@@ -75,16 +79,31 @@ bool RunFinalizeHook(std::int32_t* result_code) noexcept {
     }
 }
 
+// Whether an operation of the running plug-in is on the stack: the host is calling from
+// inside its callback.
+bool InsideOperation() {
+    const tObjectManager* manager = GetObjectManager();
+    return manager && manager->CurrentScope();
+}
+
 }  // namespace
 
 bool Initialize(pt_handle app_window, std::int32_t* payment_type, const char** type_name, pt_host_callback host_callback,
                 std::int32_t* result_code) {
+    // Starting afresh would free what the running operations use.
+    if (InsideOperation()) {
+        support::Log("PT_Initialize -> FAIL Message:called from inside a running operation");
+        SetResult(result_code, RC_ERROR);
+        return false;
+    }
     support::CreateLog();
     CreateObjectManager();
     SetResult(result_code, RC_BAD_RECORD);
     if (!PluginDescriptor.BlankClass) return false;
     std::string message;
     try {
+        // A PT_Finalize the host sends from inside a start-up request waits for it.
+        tOperationScope startup;
         return StartUp(app_window, payment_type, type_name, host_callback, result_code);
     } catch (const std::exception& e) {
         message = e.what();
@@ -96,6 +115,11 @@ bool Initialize(pt_handle app_window, std::int32_t* payment_type, const char** t
 }
 
 bool ProcessMessage(pt_handle handle, std::int32_t code, void* record, std::int32_t* result_code) {
+    // Finalized from inside an operation that has not ended yet: nothing is served any more.
+    if (const tObjectManager* manager = GetObjectManager(); manager && manager->Closing()) {
+        SetResult(result_code, RC_ERROR);
+        return false;
+    }
     const tMessageHandler handler = PluginDescriptor.MessageHandler ? PluginDescriptor.MessageHandler : &Router;
     try {
         // Whatever the message finds in the registry lives until it is answered.
@@ -109,13 +133,30 @@ bool ProcessMessage(pt_handle handle, std::int32_t code, void* record, std::int3
 }
 
 bool Finalize(std::int32_t* result_code) {
+    tObjectManager* manager = GetObjectManager();
+    if (manager && manager->Closing()) {
+        SetResult(result_code, RC_OK);
+        return true;
+    }
     SetApplicationWindow(SavedApplicationWindow);
     PluginDescriptor.HostCallback = nullptr;
     const bool result = RunFinalizeHook(result_code);
+    if (InsideOperation()) {
+        // The host calls from inside its callback: the operations on the stack still use the
+        // form, their objects and the log. Every object is destroyed now, so those operations
+        // stop and tell the host nothing more; the memory goes when the outermost one ends.
+        LogLeftObjects(*manager);
+        manager->Close();
+        return result;
+    }
+    FinishFinalize();
+    return result;
+}
+
+void FinishFinalize() noexcept {
     FreeSharedForm();
     FreeObjects();
     support::FreeLog();
-    return result;
 }
 
 }  // namespace pt::plugin

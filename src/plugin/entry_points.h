@@ -12,5 +12,8 @@ bool Initialize(pt_handle app_window, std::int32_t* payment_type, const char** t
                 pt_host_callback host_callback, std::int32_t* result_code);
 bool ProcessMessage(pt_handle handle, std::int32_t code, void* record, std::int32_t* result_code);
 bool Finalize(std::int32_t* result_code);
+// The rest of a PT_Finalize that came while an operation was running: called when the
+// outermost operation ends (object_lifetime.h).
+void FinishFinalize() noexcept;
 
 }  // namespace pt::plugin

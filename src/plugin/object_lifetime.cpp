@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "src/plugin/entry_points.h"
 #include "src/plugin/object_manager.h"
 
 namespace pt::plugin {
@@ -19,6 +20,7 @@ tOperationScope::~tOperationScope() {
     Manager->Innermost = OuterScope;
     // Released last first: what the operation took last may hold on to what it took first.
     for (auto object = Held.rbegin(); object != Held.rend(); ++object) Manager->Release(*object);
+    if (!OuterScope && Manager->EndClosing()) FinishFinalize();
 }
 
 void tOperationScope::Hold(tInternalClass* object) {

@@ -23,6 +23,11 @@
 // run. Refusing rather than queueing keeps the host's record pointer out of our hands once
 // its call has returned, and keeps the parts an operation is using (a tariff service) alive
 // until it is done with them.
+//
+// PT_Finalize from inside an operation (the host calls it from its callback) destroys every
+// registered object as above and refuses every message after it; the form, the objects still
+// in use and the log are freed when the outermost operation ends. PT_Initialize from inside
+// an operation is refused: starting afresh would free what the operation uses.
 #pragma once
 
 #include <vector>

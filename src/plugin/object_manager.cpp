@@ -144,7 +144,18 @@ bool tObjectManager::RemoveItem(pt_handle handle) {
 bool tObjectManager::RemoveAndFree(pt_handle handle) {
     std::ptrdiff_t index;
     if (!FindItem(handle, index)) return false;
-    std::unique_ptr<tInternalClass> object = Detach(std::size_t(index));
+    DestroyEntry(std::size_t(index));
+    return true;
+}
+
+void tObjectManager::Close() {
+    Closed = true;
+    // A destroyed object's hook may register or destroy entries: one at a time from the front.
+    while (!Items.empty()) DestroyEntry(0);
+}
+
+void tObjectManager::DestroyEntry(std::size_t index) {
+    std::unique_ptr<tInternalClass> object = Detach(index);
     // Its hook runs as its last ordinary operation: what it tells the host (the form hidden)
     // still goes.
     object->OnHostDestroyed();
@@ -152,7 +163,6 @@ bool tObjectManager::RemoveAndFree(pt_handle handle) {
     // The hook may have ended the last operation that used it: count again.
     if (object->BusyCount > 0) Doomed.push_back(std::move(object));
     else FreeGuarded(std::move(object));
-    return true;
 }
 
 void tObjectManager::Retain(tInternalClass* object) { object->MarkBusy(); }

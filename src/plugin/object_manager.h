@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "include/pt_plugin.h"
@@ -65,6 +66,13 @@ public:
     std::size_t Count() const { return Items.size(); }
     // Frees every object still registered, first entry first, and every destroyed one.
     void FreeAll();
+    // The host finalized the plug-in from inside a running operation: every registered object
+    // is destroyed as if the host had destroyed it (one still in use lives on until its
+    // operations end), and the manager itself is freed when the outermost operation ends.
+    void Close();
+    bool Closing() const { return Closed; }
+    // Whether the manager was closing, once: the caller frees it now.
+    bool EndClosing() { return std::exchange(Closed, false); }
 
     // ---- Lifetime (object_lifetime.h) ----
     // One more operation uses the object.
@@ -83,12 +91,14 @@ private:
     tInternalClass* GetOrCreate(pt_handle handle, std::int32_t kind, tFactory factory);
     pt_handle MintReference();
     std::unique_ptr<tInternalClass> Detach(std::size_t index);
+    void DestroyEntry(std::size_t index);
 
     std::vector<tObjectManagerItem> Items;
     // Destroyed by the host, still used by an operation on the stack.
     std::vector<std::unique_ptr<tInternalClass>> Doomed;
     tOperationScope* Innermost = nullptr;
     pt_handle NextReference = kFirstReference;
+    bool Closed = false;
 
     // Blank references are minted from a range of their own so that they rarely meet the
     // host's handles; a value already registered is skipped.

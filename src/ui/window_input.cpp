@@ -1,6 +1,5 @@
 #include "src/ui/window_input.h"
 
-#include <ranges>
 
 #include "src/ui/application.h"
 #include "src/ui/form.h"
@@ -11,7 +10,11 @@ namespace {
 
 // What the windowing system cannot see: the controls drawn on the window, topmost last.
 Control& ControlAt(WinControl& window, Point client) {
-    for (Control* c : std::views::reverse(window.Controls())) {
+    // Reverse iterators rather than std::views::reverse: clang 14 (the fuzz build) cannot use
+    // libstdc++ 12's ranges.
+    const auto& controls = window.Controls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        Control* c = *it;
         if (dynamic_cast<WinControl*>(c) || !c->Visible() || !c->Enabled()) continue;
         const Rect r = c->BoundsRect();
         if (client.x >= r.left && client.x < r.right && client.y >= r.top && client.y < r.bottom) return *c;

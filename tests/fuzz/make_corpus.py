@@ -27,6 +27,8 @@ CALL_A, CALL_B, CONNECTION, SESSION, HOST_BLANK, BLANK_NEW, BLANK_STORED = range
 # Record fixups: a pooled handle at 9 (bit 0, pool index from bit 2 on).
 AT9_CALL_A, AT9_CALL_B, AT9_NEW_BLANK = 0x01, 0x05, 0x01 | (5 << 2)
 END = 0xFF
+# Code bytes that call PT_Finalize and PT_Initialize instead of sending a message.
+FINALIZE, INITIALIZE = bytes([0xFE]), bytes([0xFD])
 
 # Scenario byte: call A (1) and B (4) present, a connection (8), an input zone (0x10).
 EXCHANGE = 0x01 | 0x04 | 0x08 | 0x10
@@ -98,6 +100,15 @@ def message_stream_seeds():
     yield "nested_annul_in_annul", stream([
         msg("CALL_CONNECTED", BLANK_NEW, fixups=AT9_CALL_A), msg("ANNUL", BLANK_NEW), msg("ANNUL", BLANK_NEW)],
         answers=bytes([0, 0, 0, 0, 0x08]))
+    # The host shuts the plug-in down from inside the archive's first request, then starts it
+    # again; and tries to start it afresh from inside a connection's request.
+    yield "nested_finalize_in_archive", stream([
+        msg("ARCHIVE", BLANK_NEW), FINALIZE, msg("REFRESH_STATE", BLANK_NEW), INITIALIZE,
+        msg("CAN_ANNUL", BLANK_NEW)],
+        answers=bytes([0x08]))
+    yield "nested_initialize_in_connect", stream([
+        msg("CALL_CONNECTED", BLANK_NEW, fixups=AT9_CALL_A), INITIALIZE, msg("ANNUL", BLANK_NEW)],
+        answers=bytes([0x08]))
     # A host that refuses, answers bare, writes reply bytes, raises.
     yield "hostile_answers", stream([
         msg("CALL_ATTACHED", BLANK_NEW, fixups=AT9_CALL_A), msg("CALL_CONNECTED", BLANK_NEW, fixups=AT9_CALL_A),

@@ -7,7 +7,8 @@
 // input: the scripted exchange's answer, false, a bare true, a result code and reply bytes
 // written within the record's room (the tariff record's status and code among them), or an
 // exception; and before answering, the host may send a message of its own, up to three
-// deep, destroying objects among them. PT_Finalize ends every input, so each starts afresh.
+// deep, destroying objects among them, or call PT_Finalize or PT_Initialize, at the top or
+// from inside the callback. PT_Finalize ends every input, so each starts afresh.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,10 @@ constexpr int kMaxNesting = 3;
 constexpr std::uint32_t kMaxRecord = 8192;
 // A code byte that ends the stream (the seeds end their messages with it).
 constexpr std::uint8_t kEndOfStream = 0xFF;
+// Code bytes that call the host's other entry points instead of sending a message: at the
+// top or from inside the callback, where the plug-in must outlive them.
+constexpr std::uint8_t kCallFinalize = 0xFE;
+constexpr std::uint8_t kCallInitialize = 0xFD;
 constexpr std::size_t kTariffRecordOffset = 13;
 constexpr std::size_t kTariffCodeOffset = 24;
 constexpr std::size_t kTariffStatusOffset = 28;
@@ -178,8 +183,8 @@ private:
         if (created.Size() >= 37) handles_.push_back(created.View().U32(33));
     }
 
-    std::int32_t DecodeCode(std::uint32_t& typical_size) {
-        const std::uint8_t pick = input_.Front();
+    std::int32_t DecodeCode(std::uint32_t& typical_size, std::uint8_t& pick) {
+        pick = input_.Front();
         if (pick == kEndOfStream) ended_ = true;
         if (pick < kKnownCodes.size() * 4) {
             const KnownCode& known = kKnownCodes[pick % kKnownCodes.size()];
@@ -221,14 +226,35 @@ private:
     void SendDecoded() {
         if (++messages_ > kMaxMessages * 2) return;
         std::uint32_t typical_size = 13;
-        const std::int32_t code = DecodeCode(typical_size);
+        std::uint8_t pick = 0;
+        const std::int32_t code = DecodeCode(typical_size, pick);
         if (ended_) return;
+        if (pick == kCallFinalize || pick == kCallInitialize) {
+            CallLifecycle(pick);
+            return;
+        }
         const pt_handle handle = DecodeHandle();
         const std::unique_ptr<HostRecord> record = DecodeRecord(typical_size);
         std::int32_t result_code = 0;
         const bool result =
             PT_ProcessMessage(handle, code, record ? record->Data() : nullptr, &result_code) != 0;
         if (result && code == PM_CREATE_BLANK && record) Remember(*record);
+    }
+
+    void CallLifecycle(std::uint8_t pick) {
+        std::int32_t code = 0;
+        if (pick == kCallFinalize) {
+            PT_Finalize(&code);
+            return;
+        }
+        std::int32_t payment_type = 0;
+        const char* name = nullptr;
+        const bool started = PT_Initialize(0x00A0'0001, &payment_type, &name, &Callback, &code) != 0;
+        // A fresh start has no blanks yet: make them as the first start did.
+        if (started && depth_ == 0) {
+            handles_.resize(5);
+            MakeLiveBlanks();
+        }
     }
 
     bool Serve(std::int32_t payment_type, pt_handle handle, std::int32_t code, void* record,

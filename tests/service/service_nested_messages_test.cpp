@@ -119,6 +119,90 @@ INSTANTIATE_TEST_SUITE_P(
         BlankDestroyedCase{"AnnulAskingAccess", &Nothing, PM_ANNUL, 0, 0, TR_ACCOUNT_ACCESS}),
     [](const ::testing::TestParamInfo<BlankDestroyedCase>& param_info) { return std::string(param_info.param.name); });
 
+// The host shuts the plug-in down from inside its callback, as one that closes its
+// workstation while it pumps its message loop in a request: every object is destroyed under
+// the running operation, which stops; the rest is freed when it returns.
+class FinalizedUnderOperation : public NestedMessagesTest,
+                                public ::testing::WithParamInterface<BlankDestroyedCase> {
+protected:
+    void FinalizeNested() {
+        std::int32_t code = pt::testing::TestHost::kUnsetCode;
+        finalized = host.Finalize(&code);
+        finalize_code = code;
+        nested_ran = true;
+        after_destroy = host.Requests().size();
+        tariff_after_destroy = host.TariffCalls().size();
+        // Still inside the operation: the plug-in serves nothing more.
+        after_finalize = Send(reference, PM_REFRESH_STATE);
+        created_after = host.Send(0, PM_CREATE_BLANK, CreateRecord({}, kKeyId, kKeyBase));
+    }
+    bool finalized = false;
+    std::int32_t finalize_code = 0;
+    Reply after_finalize;
+    Reply created_after;
+};
+
+TEST_P(FinalizedUnderOperation, StopsTheOperationAndFreesEverythingWhenItReturns) {
+    const BlankDestroyedCase& c = GetParam();
+    c.prepare(*this);
+    auto finalize = [this] { FinalizeNested(); };
+    if (c.request != 0) host.NestBefore(c.request, finalize);
+    else host.NestBeforeTariff(c.sub_request, finalize);
+
+    const Reply reply = SendInt(reference, c.message, c.value);
+
+    ASSERT_TRUE(nested_ran) << "the host was never asked what the case waits for";
+    EXPECT_TRUE(finalized);
+    EXPECT_EQ(finalize_code, RC_OK);
+    EXPECT_FALSE(after_finalize.result);
+    EXPECT_EQ(after_finalize.code, RC_ERROR);
+    EXPECT_FALSE(created_after.result) << "no blank is made once the plug-in is shut down";
+    EXPECT_EQ(created_after.code, RC_ERROR);
+    EXPECT_FALSE(reply.result);
+    EXPECT_EQ(reply.code, RC_NO_OBJECT);
+    EXPECT_TRUE(RequestsAfterDestroy().empty()) << "first request after PT_Finalize: code 0x" << std::hex
+                                                << RequestsAfterDestroy().front().code;
+    EXPECT_EQ(host.TariffCalls().size(), tariff_after_destroy);
+    EXPECT_EQ(plugin::GetObjectManager(), nullptr) << "freed once the outermost message returned";
+    EXPECT_EQ(plugin::PluginDescriptor.SharedForm, nullptr);
+
+    // The host may start the plug-in again, and it works.
+    ASSERT_TRUE(host.Initialize().result);
+    const pt_handle fresh = CreateBlank();
+    EXPECT_NE(BlankOf(fresh), nullptr);
+    EXPECT_TRUE(SendInt(fresh, PM_CAN_ANNUL, 0).result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FinalizedUnderOperation,
+    ::testing::Values(
+        BlankDestroyedCase{"ArchiveRatingItsServices",
+                           [](NestedMessagesTest& test) { test.Authorized(); }, PM_ARCHIVE, 0, 0, TR_RATE_SERVICE},
+        BlankDestroyedCase{"OpeningSideB", &Nothing, PM_CALL_CONNECTED, std::int32_t(kCallB), 0, TR_OPEN_SERVICE},
+        BlankDestroyedCase{"CallAttachedWritingHistory", &Nothing, PM_CALL_ATTACHED, std::int32_t(kCallA),
+                           HR_CALL_GET_CHANNEL, 0},
+        BlankDestroyedCase{"AnnulAskingAccess", &Nothing, PM_ANNUL, 0, 0, TR_ACCOUNT_ACCESS}),
+    [](const ::testing::TestParamInfo<BlankDestroyedCase>& param_info) { return std::string(param_info.param.name); });
+
+// Starting afresh from inside a request would free the running order: refused, and the order
+// goes on.
+TEST_F(NestedMessagesTest, InitializeFromInsideARequestIsRefusedAndTheOperationGoesOn) {
+    pt::testing::InitResult nested;
+    host.NestBeforeTariff(TR_OPEN_SERVICE, [&] {
+        nested = host.Initialize();
+        nested_ran = true;
+    });
+
+    EXPECT_TRUE(Connect(kCallA));
+
+    ASSERT_TRUE(nested_ran);
+    EXPECT_FALSE(nested.result);
+    EXPECT_EQ(nested.code, RC_ERROR);
+    EXPECT_EQ(BlankOf(reference), blank) << "the same blank, still registered";
+    ASSERT_NE(blank->SideATariff, nullptr);
+    EXPECT_EQ(blank->SideATariff->GetState(), blank::tBlankTarService::kOpened);
+}
+
 TEST_F(NestedMessagesTest, CallAProxyDestroyedDuringItsStateEventGetsNoMoreRequests) {
     ASSERT_TRUE(Connect(kCallA));
     host.ClearRecords();
