@@ -62,7 +62,9 @@ void TfmCustomMTF::BindBlank(blank::tRMTBlank* blank) {
             bool& flag;
             ~Done() { flag = false; }
         } done{Unbinding};
-        FCurrentBlank->SetForm(nullptr);
+        // The store asks the host, which may have unbound the blank meanwhile (hidden the
+        // form, destroyed the blank): then there is nothing left to let go.
+        if (FCurrentBlank) FCurrentBlank->SetForm(nullptr);
     }
     FCurrentBlank = blank;
     ResetFields();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "src/plugin/object_manager.h"
 #include "tests/forms/service_mtf_form_fixture.h"
@@ -58,6 +59,46 @@ TEST_F(ServiceFormNestedTest, BlankDestroyedWhileTheFormUpdatesItsStateIsLetGo) 
     EXPECT_EQ(reply.code, RC_NO_OBJECT);
     EXPECT_EQ(AboutTheBlankAfterDestroy(), 0u);
     EXPECT_EQ(Form().CurrentBlank(), nullptr);
+    EXPECT_EQ(Destroyed(), 0u);
+    EXPECT_TRUE(host.Finalize());
+}
+
+// Showing a stored record first stores what the operator typed into the shown blank, which
+// asks the host; a host that hides the form (or destroys the blank) from inside that request
+// has unbound the blank already when the store returns.
+TEST_F(ServiceFormNestedTest, FormUnboundFromInsideTheStoreOfTypedFieldsShowsTheRecordAll) {
+    const pt_handle reference = CreateAndShow();
+    Operator().Focus("edDestPhones");
+    Operator().Type("5551");
+    host.ClearRecords();
+    const std::string stored = "destPhones=777\r\n";
+    Message show(21 + stored.size() + 1);
+    show.I32(13, std::int32_t(stored.size())).I32(17, 21).Raw(21, stored);
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "blank destroyed" : "form hidden");
+        nested_ran = false;
+        if (!destroy) {
+            host.NestBefore(HR_GET_BLANK_CONN, [&] {
+                EXPECT_TRUE(host.Send(0, PM_HIDE_FORM).result);
+                nested_ran = true;
+            });
+        } else {
+            host.NestBefore(HR_GET_BLANK_CONN, [&] { DestroyNested(reference); });
+        }
+
+        const Reply reply = host.Send(0, PM_SHOW_BLANK_RECORD, show);
+
+        ASSERT_TRUE(nested_ran) << "the store asked the host nothing";
+        EXPECT_TRUE(reply.result) << "code " << reply.code;
+        EXPECT_NE(Form().CurrentBlank(), nullptr);
+        EXPECT_NE(Form().CurrentBlank(), BlankOf(reference)) << "the record is shown, not the blank";
+        EXPECT_EQ(See("edDestPhones").text, "777");
+        if (destroy) break;
+        // Again with the blank shown and typed into.
+        ASSERT_TRUE(ShowBlank(reference).result);
+        Operator().Focus("edDestPhones");
+        Operator().Type("5552");
+    }
     EXPECT_EQ(Destroyed(), 0u);
     EXPECT_TRUE(host.Finalize());
 }
