@@ -46,13 +46,12 @@ valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect,p
   build/tools/pt-host/pt-host shift "${scenarios[@]}" --orders "$orders" --out "$out" || status=$?
 seconds=$((SECONDS - started))
 
-# Each heap figure is a leak search of its own (summary only): the last summary is the one
-# made at the exit.
+# Each heap figure is a leak search of its own (a summary in the log): the summaries read here
+# are the ones valgrind makes at the exit.
 echo "== valgrind (memcheck), full log: $(pwd)/$log =="
-grep -E 'in use at exit|total heap usage' "$log" | sed 's/^==[0-9]*== */  /'
-tac "$log" | awk '/LEAK SUMMARY/{exit} {print}' | tac | grep -E 'lost|reachable|suppressed' | sed 's/^==[0-9]*== */  /' || true
-grep -h 'All heap blocks were freed' "$log" | sed 's/^==[0-9]*== */  /' || true
-grep -E 'ERROR SUMMARY' "$log" | tail -1 | sed 's/^==[0-9]*== */  /'
+awk '/HEAP SUMMARY/{exit_summary = 1} exit_summary' "$log" | sed 's/^==[0-9]*== *//' |
+  grep -E '^(in use at exit|total heap usage|definitely lost|indirectly lost|possibly lost|still reachable|suppressed|All heap blocks|ERROR SUMMARY)' |
+  sed 's/^/  /' || true
 echo "wall time: $((seconds / 60)) min $((seconds % 60)) s"
 case $status in
   0) echo "shift: every order held, no invalid access, no leak, the heap back after the shift" ;;
