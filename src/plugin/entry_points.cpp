@@ -97,6 +97,10 @@ bool Initialize(pt_handle app_window, std::int32_t* payment_type, const char** t
         return false;
     }
     support::CreateLog();
+    // Started again without a shut-down: what the last start left is freed as PT_Finalize
+    // frees it, without asking the host, whose answer could re-enter the plug-in meanwhile.
+    PluginDescriptor.HostCallback = nullptr;
+    FreeSharedForm();
     CreateObjectManager();
     SetResult(result_code, RC_BAD_RECORD);
     if (!PluginDescriptor.BlankClass) return false;

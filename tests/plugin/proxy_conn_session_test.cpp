@@ -156,6 +156,25 @@ TEST_F(SessionProxy, SessionsLeftAtShutDownAreFreedWithoutReachingTheHost) {
     EXPECT_TRUE(host.Requests().empty());
 }
 
+// A host that starts the plug-in again without shutting it down: what the first start left
+// is freed as at shut-down, so a host that would start it once more from inside a release
+// request (found by fuzzing: the registry was freed under its own freeing) is never asked.
+TEST_F(SessionProxy, SessionsLeftAtASecondStartAreFreedWithoutReachingTheHost) {
+    GetObjectManager()->GetSessionProxy(kSession + 1);
+    bool nested = false;
+    host.NestBefore(HR_SESSION_RELEASE, [&] {
+        nested = true;
+        host.Initialize();
+    });
+    host.ClearRecords();
+
+    EXPECT_TRUE(host.Initialize().result);
+
+    EXPECT_FALSE(nested);
+    EXPECT_TRUE(host.Requests().empty());
+    EXPECT_EQ(GetObjectManager()->FindObject(kSession + 1), nullptr);
+}
+
 TEST(SessionProxyWithoutHandle, SendsNoRelease) {
     pt::testing::ScopedBlankKind kind;
     pt::testing::TestHost host;
