@@ -53,11 +53,18 @@ public:
     virtual void Attach(Application& app) = 0;
     // Makes the window of `control` and gives its handle: never 0, unique among the
     // application's living windows; throws UiError when no window can be made. Called while
-    // the control is constructed, so its class is not complete yet: the window learns its
+    // the control is constructed (unless MakesWindowsOnDemand), so its class is not complete yet: the window learns its
     // parent, bounds, text and visibility afterwards through WindowChanged. A form's comes
     // once it belongs to the application. (Not CreateWindow: the Windows headers make that
     // name a macro.)
     virtual std::uint32_t MakeWindow(WinControl& control) = 0;
+    // Whether the windows are made on demand, once a control is complete and its kind can
+    // be told (an edit from a button): then a WinControl is not given its window while it is
+    // constructed but on the first call of its Handle(), and the backend calls Handle() when
+    // it needs the window (a form shown, a child put on a parent that has one); a change to a
+    // control that has no window yet (HandleAllocated false) needs no mirroring. The headless
+    // backend makes every window at once.
+    virtual bool MakesWindowsOnDemand() const { return false; }
     // The host's window the top-level forms belong to (0: none); a native backend makes
     // the forms' windows owned by it so that they stay above it and go with it.
     virtual void SetOwnerWindow(std::uint32_t window) = 0;

@@ -52,7 +52,7 @@ const ClassInfo& Form::StaticClass() {
 
 Form::Form(Application& app, Component* owner) : WinControl(owner) {
     SetApp(&app);
-    AssignHandle();
+    AssignHandleAtConstruction();
     visible_ = false;
     SetParentFont(false);
     SetBounds(0, 0, 320, 240);

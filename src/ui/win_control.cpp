@@ -18,12 +18,29 @@ const ClassInfo& WinControl::StaticClass() {
     return *info;
 }
 
-WinControl::WinControl(Component* owner) : Control(owner) { AssignHandle(); }
+WinControl::WinControl(Component* owner) : Control(owner) { AssignHandleAtConstruction(); }
+
+void WinControl::AssignHandleAtConstruction() {
+    if (App() && !App()->GetBackend().MakesWindowsOnDemand()) AssignHandle();
+}
 
 void WinControl::AssignHandle() {
-    if (handle_ != 0 || !App()) return;
-    handle_ = App()->GetBackend().MakeWindow(*this);
-    App()->AddWindow(handle_, this);
+    // The backend may ask for the handle while it makes the window (its parent's, say).
+    if (handle_ != 0 || !App() || makingWindow_) return;
+    makingWindow_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{makingWindow_};
+    const std::uint32_t made = App()->GetBackend().MakeWindow(*this);
+    App()->AddWindow(made, this);
+    handle_ = made;
+}
+
+std::uint32_t WinControl::Handle() const {
+    if (handle_ == 0 && App() && App()->GetBackend().MakesWindowsOnDemand())
+        const_cast<WinControl*>(this)->AssignHandle();
+    return handle_;
 }
 
 WinControl::~WinControl() {

@@ -46,7 +46,10 @@ public:
     void SetFocus();
 
     // The window handle the backend gave (Backend::MakeWindow), 0 outside an application.
-    std::uint32_t Handle() const { return handle_; }
+    // With a backend that makes windows on demand, the first call makes the window (the
+    // window is the backend's, not part of the control's state, hence const).
+    std::uint32_t Handle() const;
+    bool HandleAllocated() const { return handle_ != 0; }
 
     // The window region (union of rectangles in window coordinates), empty for none.
     const std::vector<Rect>& WindowRegion() const { return region_; }
@@ -94,8 +97,9 @@ public:
 
 protected:
     // Has the backend make the window when the control has none yet and belongs to an
-    // application.
+    // application; at construction only when the backend makes windows at once.
     void AssignHandle();
+    void AssignHandleAtConstruction();
     void FontChanged() override;
     void SetColorOfChildren();
     void ApplyAnchors(Size oldClient, Size newClient);
@@ -108,6 +112,7 @@ private:
     std::vector<WinControl*> tabList_;
     std::vector<Rect> region_;
     std::uint32_t handle_ = 0;
+    bool makingWindow_ = false;
     bool tabStop_ = false;
     BorderStyle borderStyle_ = BorderStyle::None;
     bool flat_ = false;

@@ -110,3 +110,55 @@ TEST_F(WindowHandleTest, BackendHearsOfParentFocusAndActivation) {
 
 }  // namespace
 }  // namespace pt::ui::test
+
+namespace pt::ui::test {
+namespace {
+
+// A backend that, like a native one, needs to know what kind of control a window is for:
+// it makes windows on demand and makes the parent's window first.
+class OnDemandBackend : public HeadlessBackend {
+public:
+    bool MakesWindowsOnDemand() const override { return true; }
+    std::uint32_t MakeWindow(WinControl& control) override {
+        const std::uint32_t parent = control.Parent() ? control.Parent()->Handle() : 0;
+        made.push_back(control.Class().Name() + " " + control.Name() + " in " + std::to_string(parent));
+        return 0x0002'0000u + 4 * std::uint32_t(made.size());
+    }
+    void WindowChanged(Control& control, WindowChange change) override {
+        if (change == WindowChange::Destroyed) destroyed.push_back(control.Name());
+    }
+    std::vector<std::string> made;
+    std::vector<std::string> destroyed;
+};
+
+TEST(OnDemandWindows, AreMadeForCompleteControlsParentFirstAndOnce) {
+    Application lazy(std::make_unique<OnDemandBackend>());
+    auto& backend = dynamic_cast<OnDemandBackend&>(lazy.GetBackend());
+    Form form(lazy);
+    form.SetName("fmLazy");
+    auto& panel = Create<Panel>(form, "pnl");
+    panel.SetParent(&form);
+    auto& edit = Create<Edit>(form, "ed");
+    edit.SetParent(&panel);
+    auto& unused = Create<Edit>(form, "edUnused");
+    unused.SetParent(&form);
+    EXPECT_TRUE(backend.made.empty()) << "nothing is made while controls are constructed";
+    EXPECT_FALSE(edit.HandleAllocated());
+
+    const std::uint32_t handle = edit.Handle();
+
+    EXPECT_EQ(backend.made, (std::vector<std::string>{"Form fmLazy in 0", "Panel pnl in 131076",
+                                                      "Edit ed in 131080"}));
+    EXPECT_EQ(handle, 0x0002'000Cu);
+    EXPECT_EQ(edit.Handle(), handle) << "made once";
+    EXPECT_EQ(lazy.WindowByHandle(handle), &edit);
+    EXPECT_EQ(lazy.FormByHandle(form.Handle()), &form);
+
+    // A control that never had a window is destroyed without one.
+    delete &unused;
+    EXPECT_EQ(backend.made.size(), 3u);
+    EXPECT_EQ(backend.destroyed, std::vector<std::string>{"edUnused"});
+}
+
+}  // namespace
+}  // namespace pt::ui::test
