@@ -51,6 +51,7 @@ void ShowHeader(TfmCustomMTF& form, blank::tRMTBlank& blank) {
 
 void TfmCustomMTF::BindBlank(blank::tRMTBlank* blank) {
     if (FCurrentBlank && FCurrentBlank->FormRef == this && !Unbinding) {
+        blank::tRMTBlank* const leaving = FCurrentBlank;
         // A store that fails must not keep the blank bound: a hidden form still pointing
         // at it would outlive it. The failure is logged and the unbinding goes on.
         RunFormEvent("TfmCustomMTF.BindBlank: storing the fields", [this] { StoreFields(); });
@@ -63,8 +64,10 @@ void TfmCustomMTF::BindBlank(blank::tRMTBlank* blank) {
             ~Done() { flag = false; }
         } done{Unbinding};
         // The store asks the host, which may have unbound the blank meanwhile (hidden the
-        // form, destroyed the blank): then there is nothing left to let go.
-        if (FCurrentBlank) FCurrentBlank->SetForm(nullptr);
+        // form, destroyed the blank) or shown another one: only the blank this call found is
+        // let go, and only while it is still the one bound. Another blank bound meanwhile is
+        // not ours to tell: no operation holds it here, and its hiding could free it.
+        if (FCurrentBlank == leaving) leaving->SetForm(nullptr);
     }
     FCurrentBlank = blank;
     ResetFields();
