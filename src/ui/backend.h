@@ -53,10 +53,10 @@ public:
     virtual void Attach(Application& app) = 0;
     // Makes the window of `control` and gives its handle: never 0, unique among the
     // application's living windows; throws UiError when no window can be made. Called while
-    // the control is constructed (unless MakesWindowsOnDemand), so its class is not complete yet: the window learns its
-    // parent, bounds, text and visibility afterwards through WindowChanged. A form's comes
-    // once it belongs to the application. (Not CreateWindow: the Windows headers make that
-    // name a macro.)
+    // the control is constructed (unless MakesWindowsOnDemand), so its class is not complete
+    // yet: the window learns its parent, bounds, text and visibility afterwards through
+    // WindowChanged. A form's comes once it belongs to the application. (Not CreateWindow:
+    // the Windows headers make that name a macro.)
     virtual std::uint32_t MakeWindow(WinControl& control) = 0;
     // Whether the windows are made on demand, once a control is complete and its kind can
     // be told (an edit from a button): then a WinControl is not given its window while it is
