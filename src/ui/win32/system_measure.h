@@ -26,10 +26,10 @@ public:
     Size MeasureText(const Font& font, std::string_view text, int width, unsigned format) const;
     const SystemMetrics& Metrics() const { return metrics_; }
     Color ResolveColor(Color color) const;
-
-private:
     // The GDI font of `font`, made once and kept while the measure lives.
     void* FontOf(const Font& font) const;
+
+private:
     int LineHeight() const;
 
     using FontKey = std::tuple<std::string, int, unsigned, int>;

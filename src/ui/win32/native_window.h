@@ -1,0 +1,39 @@
+// What the native backend keeps of each window it made, found from the window through a
+// window property, and the conversions between windows and the framework's handles.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "src/ui/win32/win32_backend.h"
+
+namespace pt::ui::win32 {
+
+struct Win32Backend::NativeWindow {
+    Win32Backend* backend;
+    WinControl* control;
+    HWND hwnd;
+    // The standard control's own procedure, replaced by the backend's; null for own classes.
+    WNDPROC original = nullptr;
+    // The font last given to the window.
+    HFONT font = nullptr;
+    // KeyDown consumed the key: the character it gives is not typed.
+    bool dropChar = false;
+};
+
+inline constexpr const wchar_t* kNativeWindowProperty = L"PtServiceNativeWindow";
+
+// Windows' handles are 32-bit values, in a 32-bit process and in a 64-bit one alike.
+inline HWND ToHwnd(std::uint32_t handle) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle)); }
+inline std::uint32_t ToHandle(HWND window) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window));
+}
+
+inline Win32Backend::NativeWindow* NativeWindowOf(HWND window) {
+    return static_cast<Win32Backend::NativeWindow*>(GetPropW(window, kNativeWindowProperty));
+}
+
+LRESULT CALLBACK WindowProcedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+}  // namespace pt::ui::win32

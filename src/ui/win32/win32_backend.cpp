@@ -1,0 +1,328 @@
+#include "src/ui/win32/win32_backend.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "src/platform/clock.h"
+#include "src/platform/win32/own_module.h"
+#include "src/platform/win32/wide_text.h"
+#include "src/ui/application.h"
+#include "src/ui/combo_box.h"
+#include "src/ui/edit.h"
+#include "src/ui/form.h"
+#include "src/ui/list_box.h"
+#include "src/ui/button.h"
+#include "src/ui/ui_error.h"
+#include "src/ui/win32/native_window.h"
+#include "src/ui/win32/window_style.h"
+
+namespace pt::ui::win32 {
+namespace {
+
+using platform::win32::FromWide;
+using platform::win32::ToWide;
+
+// The text the window shows: an edit's as shown (masks' literals), a list's none.
+std::string TextOf(const WinControl& control) {
+    if (auto* edit = dynamic_cast<const CustomEdit*>(&control)) return edit->EditText();
+    if (dynamic_cast<const ListBox*>(&control) || dynamic_cast<const ComboBox*>(&control)) return {};
+    return control.Text();
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(window, text.data(), int(text.size()))));
+    return text;
+}
+
+void SetTextIfChanged(HWND window, const std::wstring& text) {
+    if (WindowText(window) != text) SetWindowTextW(window, text.c_str());
+}
+
+// The list's items as the window has them, replaced when they differ from the framework's.
+template <UINT Count, UINT TextLength, UINT GetText, UINT Reset, UINT Add>
+void SyncItems(HWND window, const Strings& items) {
+    const int count = int(SendMessageW(window, Count, 0, 0));
+    bool same = count == items.Count();
+    for (int i = 0; same && i < count; ++i) {
+        std::wstring text(std::size_t(std::max<LRESULT>(SendMessageW(window, TextLength, WPARAM(i), 0), 0)) + 1, L'\0');
+        text.resize(std::size_t(std::max<LRESULT>(SendMessageW(window, GetText, WPARAM(i), LPARAM(text.data())), 0)));
+        same = text == ToWide(items[i]);
+    }
+    if (same) return;
+    SendMessageW(window, Reset, 0, 0);
+    for (int i = 0; i < items.Count(); ++i) SendMessageW(window, Add, 0, LPARAM(ToWide(items[i]).c_str()));
+}
+
+HWND ParkingWindow() {
+    // A hidden top-level window of the container class: windows of controls without a
+    // parent wait in it.
+    return CreateWindowExW(0, kContainerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                           platform::win32::OwnModule(), nullptr);
+}
+
+// Marks the backend's own changes, so that the messages they cause are not taken for input.
+class Mirroring {
+public:
+    explicit Mirroring(int& depth) : depth_(depth) { ++depth_; }
+    ~Mirroring() { --depth_; }
+    Mirroring(const Mirroring&) = delete;
+    Mirroring& operator=(const Mirroring&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
+Win32Backend::Win32Backend() {
+    if (!RegisterOwnClasses(reinterpret_cast<void*>(&WindowProcedure)))
+        throw UiError("the window classes cannot be registered: error " + std::to_string(GetLastError()));
+    parking_ = ParkingWindow();
+    if (!parking_) {
+        UnregisterOwnClasses();
+        throw UiError("the parking window cannot be made: error " + std::to_string(GetLastError()));
+    }
+}
+
+Win32Backend::~Win32Backend() {
+    // Windows still here belong to controls that outlive the application's forms; none of
+    // them may call back into a backend that is gone.
+    for (auto& [window, native] : windows_) {
+        RemovePropW(static_cast<HWND>(window), kNativeWindowProperty);
+        if (native->original)
+            SetWindowLongPtrW(static_cast<HWND>(window), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(native->original));
+    }
+    windows_.clear();
+    byControl_.clear();
+    DestroyWindow(static_cast<HWND>(parking_));
+    UnregisterOwnClasses();
+}
+
+bool Win32Backend::HasWindow(const WinControl& control) const { return WindowOf(control) != nullptr; }
+
+void* Win32Backend::WindowOf(const WinControl& control) const {
+    const auto found = byControl_.find(&control);
+    return found == byControl_.end() ? nullptr : found->second;
+}
+
+void* Win32Backend::ParentWindowOf(WinControl& control) {
+    WinControl* parent = control.Parent();
+    if (!parent) return parking_;
+    if (void* made = WindowOf(*parent)) return made;
+    // Parents first: the parent's window is made now (and with it this one's, which its
+    // making skips while this one is being made).
+    parent->Handle();
+    if (void* made = WindowOf(*parent)) return made;
+    return parking_;
+}
+
+std::uint32_t Win32Backend::MakeWindow(WinControl& control) {
+    const WindowStyle kind = StyleOf(control);
+    const bool form = dynamic_cast<Form*>(&control) != nullptr;
+    HWND parent = form ? ToHwnd(owner_) : static_cast<HWND>(ParentWindowOf(control));
+    if (form && parent && !IsWindow(parent)) parent = nullptr;  // the host's window went
+    DWORD style = kind.style | (form ? 0 : WS_CHILD);
+    if (control.Visible()) style |= WS_VISIBLE;
+    if (!control.Enabled()) style |= WS_DISABLED;
+    const Rect b = control.BoundsRect();
+    HWND window = CreateWindowExW(kind.exStyle, kind.className, ToWide(TextOf(control)).c_str(), style, b.left,
+                                  b.top, b.Width(), b.Height(), parent, nullptr, platform::win32::OwnModule(), nullptr);
+    if (!window)
+        throw UiError("the window of " + control.Name() + " cannot be made: error " + std::to_string(GetLastError()));
+    auto native = std::make_unique<NativeWindow>(NativeWindow{this, &control, window});
+    SetPropW(window, kNativeWindowProperty, native.get());
+    if (!kind.ownClass)
+        native->original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure)));
+    windows_[window] = std::move(native);
+    byControl_[&control] = window;
+    try {
+        Sync(control);
+        MakeChildWindows(control);
+    } catch (...) {
+        DestroyWindow(window);
+        throw;
+    }
+    return ToHandle(window);
+}
+
+void Win32Backend::MakeChildWindows(WinControl& control) {
+    for (Control* child : control.Controls())
+        if (auto* windowed = dynamic_cast<WinControl*>(child)) windowed->Handle();
+}
+
+void Win32Backend::WindowChanged(Control& control, WindowChange change) {
+    auto* windowed = dynamic_cast<WinControl*>(&control);
+    if (!windowed) {
+        // Labels, shapes and images are drawn by the window they stand on.
+        if (WinControl* parent = control.Parent())
+            if (void* window = WindowOf(*parent)) InvalidateRect(static_cast<HWND>(window), nullptr, TRUE);
+        return;
+    }
+    if (HasWindow(*windowed)) {
+        Mirror(*windowed, change);
+        return;
+    }
+    // Windows are made when they are first needed: a form's when it is shown, a control's
+    // when it is put on a window that exists.
+    const bool form = dynamic_cast<Form*>(windowed) != nullptr;
+    if ((form && change == WindowChange::Shown) ||
+        (!form && change == WindowChange::Parent && windowed->Parent() && HasWindow(*windowed->Parent())))
+        windowed->Handle();
+}
+
+void Win32Backend::Mirror(Control& control, WindowChange change) {
+    auto& windowed = static_cast<WinControl&>(control);
+    HWND window = static_cast<HWND>(WindowOf(windowed));
+    Mirroring mirroring(mirroring_);
+    const Rect b = control.BoundsRect();
+    switch (change) {
+    case WindowChange::Destroyed:
+        ParkChildren(windowed);
+        DestroyWindow(window);
+        break;
+    case WindowChange::Parent:
+        SetParent(window, static_cast<HWND>(ParentWindowOf(windowed)));
+        SetWindowPos(window, nullptr, b.left, b.top, b.Width(), b.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    case WindowChange::Shown:
+        ShowWindow(window, SW_SHOWNA);
+        SyncTree(windowed);
+        break;
+    case WindowChange::Hidden:
+        ShowWindow(window, SW_HIDE);
+        break;
+    case WindowChange::Bounds:
+        SetWindowPos(window, nullptr, b.left, b.top, b.Width(), b.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    case WindowChange::Text:
+        SetTextIfChanged(window, ToWide(TextOf(windowed)));
+        Sync(windowed);
+        InvalidateRect(window, nullptr, TRUE);
+        break;
+    case WindowChange::Enabled:
+        EnableWindow(window, control.Enabled());
+        break;
+    case WindowChange::Region: {
+        HRGN region = nullptr;
+        for (const Rect& r : windowed.WindowRegion()) {
+            HRGN part = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+            if (!region) {
+                region = part;
+            } else {
+                CombineRgn(region, region, part, RGN_OR);
+                DeleteObject(part);
+            }
+        }
+        SetWindowRgn(window, region, TRUE);  // the system owns the region from here
+        break;
+    }
+    case WindowChange::BroughtToFront:
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        break;
+    case WindowChange::Focused:
+        if (GetFocus() != window) SetFocus(window);
+        break;
+    case WindowChange::Activated:
+        SetActiveWindow(window);
+        break;
+    }
+}
+
+void Win32Backend::ParkChildren(WinControl& control) {
+    for (Control* child : control.Controls())
+        if (auto* windowed = dynamic_cast<WinControl*>(child))
+            if (void* window = WindowOf(*windowed)) SetParent(static_cast<HWND>(window), static_cast<HWND>(parking_));
+}
+
+void Win32Backend::Forget(void* window) {
+    const auto found = windows_.find(window);
+    if (found == windows_.end()) return;
+    RemovePropW(static_cast<HWND>(window), kNativeWindowProperty);
+    byControl_.erase(found->second->control);
+    windows_.erase(found);
+}
+
+void Win32Backend::Sync(WinControl& control) {
+    auto found = windows_.find(WindowOf(control));
+    if (found == windows_.end()) return;
+    NativeWindow& native = *found->second;
+    HWND window = native.hwnd;
+    Mirroring mirroring(mirroring_);
+    if (HFONT font = static_cast<HFONT>(measure_.FontOf(control.GetFont())); font != native.font) {
+        native.font = font;
+        SendMessageW(window, WM_SETFONT, WPARAM(font), TRUE);
+    }
+    if (auto* edit = dynamic_cast<CustomEdit*>(&control)) {
+        SetTextIfChanged(window, ToWide(edit->EditText()));
+        SendMessageW(window, EM_SETSEL, WPARAM(edit->SelStart()), LPARAM(edit->SelStart() + edit->SelLength()));
+        SendMessageW(window, EM_SETREADONLY, edit->ReadOnly(), 0);
+    } else if (auto* list = dynamic_cast<ListBox*>(&control)) {
+        SyncItems<LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT, LB_RESETCONTENT, LB_ADDSTRING>(window, list->Items());
+        if (SendMessageW(window, LB_GETCURSEL, 0, 0) != list->ItemIndex())
+            SendMessageW(window, LB_SETCURSEL, WPARAM(list->ItemIndex()), 0);
+    } else if (auto* combo = dynamic_cast<ComboBox*>(&control)) {
+        SyncItems<CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT, CB_RESETCONTENT, CB_ADDSTRING>(window, combo->Items());
+        if (SendMessageW(window, CB_GETCURSEL, 0, 0) != combo->ItemIndex())
+            SendMessageW(window, CB_SETCURSEL, WPARAM(combo->ItemIndex()), 0);
+        if (combo->ItemIndex() < 0 && combo->Style() != ComboStyle::DropDownList)
+            SetTextIfChanged(window, ToWide(combo->Text()));
+    } else if (auto* radio = dynamic_cast<RadioButton*>(&control)) {
+        SendMessageW(window, BM_SETCHECK, radio->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+}
+
+void Win32Backend::SyncTree(WinControl& control) {
+    Sync(control);
+    for (Control* child : control.Controls())
+        if (auto* windowed = dynamic_cast<WinControl*>(child)) SyncTree(*windowed);
+}
+
+void Win32Backend::SyncAll() {
+    if (!app_) return;
+    // A copy: syncing sends messages, and nothing the forms do may run from them, but the
+    // list must not be walked while it could change.
+    const std::vector<Form*> forms = app_->Forms();
+    for (Form* form : forms)
+        if (app_->HasForm(form) && HasWindow(*form)) SyncTree(*form);
+}
+
+bool Win32Backend::Wait(std::optional<std::uint64_t> untilMs) {
+    auto pump = [] {
+        bool any = false;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // Not this loop's to take: the loop that posted it gets it again.
+                PostQuitMessage(int(msg.wParam));
+                return std::optional<bool>();
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+            any = true;
+        }
+        return std::optional<bool>(any);
+    };
+    std::optional<bool> pumped = pump();
+    if (pumped && !*pumped) {
+        DWORD timeout = INFINITE;
+        if (untilMs) {
+            const std::uint64_t now = platform::MonotonicMs();
+            timeout = *untilMs > now ? DWORD(std::min<std::uint64_t>(*untilMs - now, 0x7FFFFFFF)) : 0;
+        }
+        MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        pumped = pump();
+    }
+    SyncAll();
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    return pumped.has_value();
+}
+
+void Win32Backend::KeepFailure() {
+    if (!failure_) failure_ = std::current_exception();
+}
+
+}  // namespace pt::ui::win32

@@ -1,0 +1,93 @@
+// The native backend: every WinControl of the application realised as a real window of the
+// calling thread, made on demand once the control is complete (window_style.h tells which
+// kind of window fits it). The framework keeps the state; the windows are its views. What
+// the user does reaches the framework through WindowInput from the window procedures, and
+// the windows are brought back in line with the framework's state after every input and
+// every wait of a loop (texts, carets, list items and selections).
+//
+// Windows made for controls without a parent wait in a hidden parking window until they get
+// one; a window whose control goes away gives its children's windows to the parking window
+// first, so that no window outlives the control it stands for, nor goes before it. A window
+// destroyed from outside (the host's window went, and the forms it owned with it) is
+// forgotten: changes to its control are ignored from then on.
+//
+// What a form's handler throws from inside a window procedure is kept and thrown again from
+// the next Wait, into the loop that waited; nothing leaves a window procedure.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "src/ui/backend.h"
+#include "src/ui/win32/system_measure.h"
+
+namespace pt::ui::win32 {
+
+class Win32Backend : public Backend {
+public:
+    // Registers the window classes and makes the parking window; throws UiError.
+    Win32Backend();
+    ~Win32Backend() override;
+    Win32Backend(const Win32Backend&) = delete;
+    Win32Backend& operator=(const Win32Backend&) = delete;
+
+    void Attach(Application& app) override { app_ = &app; }
+    std::uint32_t MakeWindow(WinControl& control) override;
+    bool MakesWindowsOnDemand() const override { return true; }
+    void SetOwnerWindow(std::uint32_t window) override { owner_ = window; }
+
+    Size TextExtent(const Font& font, std::string_view text) const override { return measure_.TextExtent(font, text); }
+    Size MeasureText(const Font& font, std::string_view text, int width, unsigned format) const override {
+        return measure_.MeasureText(font, text, width, format);
+    }
+    const SystemMetrics& Metrics() const override { return measure_.Metrics(); }
+    Color ResolveColor(Color color) const override { return measure_.ResolveColor(color); }
+
+    bool Wait(std::optional<std::uint64_t> untilMs) override;
+    void WindowChanged(Control& control, WindowChange change) override;
+
+    // Whether the control has a living window made by this backend.
+    bool HasWindow(const WinControl& control) const;
+
+    struct NativeWindow;
+
+private:
+    friend struct WindowProcedureAccess;
+
+    void* WindowOf(const WinControl& control) const;
+    void* ParentWindowOf(WinControl& control);
+    void MakeChildWindows(WinControl& control);
+    void Mirror(Control& control, WindowChange change);
+    void ParkChildren(WinControl& control);
+    void Forget(void* window);
+
+    // Brings the windows in line with the framework: one control, a form and its controls,
+    // every shown form.
+    void Sync(WinControl& control);
+    void SyncTree(WinControl& control);
+    void SyncAll();
+
+    // The window procedures' side (window_procedure.cpp): true with `result` when the message
+    // was taken, false to let the window's own procedure have it.
+    bool Route(NativeWindow& window, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam,
+               std::intptr_t& result);
+    bool RouteKey(NativeWindow& window, unsigned msg, std::uintptr_t wParam);
+    bool RouteCommand(std::uintptr_t wParam, std::intptr_t lParam);
+    void KeepFailure();
+
+    SystemMeasure measure_;
+    Application* app_ = nullptr;
+    std::uint32_t owner_ = 0;
+    void* parking_ = nullptr;
+    std::unordered_map<void*, std::unique_ptr<NativeWindow>> windows_;
+    std::unordered_map<const WinControl*, void*> byControl_;
+    // Set while the backend itself moves the focus, activates or moves a window: the
+    // messages that come back are not the user's.
+    int mirroring_ = 0;
+    std::exception_ptr failure_;
+};
+
+}  // namespace pt::ui::win32
