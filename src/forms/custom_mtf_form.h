@@ -237,17 +237,25 @@ protected:
 };
 
 // The form class a payment type registers: makes the form in an application of its own,
-// whose windows belong to the host's application window, and runs its FormCreate.
+// whose windows belong to the host's application window, and runs its FormCreate. The
+// module gives the system's windows (MakeBackend); without it the form is headless.
 template <class TForm>
 class tMTFFormClass : public plugin::tFormClass {
 public:
+    using BackendMaker = std::unique_ptr<ui::Backend> (*)();
+    constexpr tMTFFormClass() = default;
+    constexpr explicit tMTFFormClass(BackendMaker makeBackend) : MakeBackend(makeBackend) {}
+
     std::unique_ptr<plugin::tSharedForm> Create() const override {
-        auto app = std::make_unique<ui::Application>();
+        auto app = std::make_unique<ui::Application>(MakeBackend ? MakeBackend() : nullptr);
         app->SetOwnerWindow(plugin::GetApplicationWindow());
         auto form = std::make_unique<TForm>(std::move(app));
         form->FormCreate();
         return form;
     }
+
+private:
+    BackendMaker MakeBackend = nullptr;
 };
 
 }  // namespace pt::forms

@@ -191,6 +191,9 @@ void Win32Backend::Mirror(Control& control, WindowChange change) {
     case WindowChange::Shown:
         ShowWindow(window, SW_SHOWNA);
         SyncTree(windowed);
+        // The form may have chosen its active control before it had windows.
+        if (auto* form = dynamic_cast<Form*>(&windowed); form && form->ActiveControl())
+            if (void* focused = WindowOf(*form->ActiveControl())) SetFocus(static_cast<HWND>(focused));
         break;
     case WindowChange::Hidden:
         ShowWindow(window, SW_HIDE);
