@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,6 +50,8 @@ void Settle() {
 
 // The screen under the window as 32-bit pixels, written as a top-down BMP file.
 std::vector<std::uint32_t> Screenshot(HWND window, const std::wstring& path) {
+    // A dialog found the moment it is shown has not painted yet.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT r{};
     GetWindowRect(window, &r);
     const int width = int(r.right - r.left);
@@ -84,6 +87,86 @@ std::vector<std::uint32_t> Screenshot(HWND window, const std::wstring& path) {
     return pixels;
 }
 
+// Another form of the module on screen while the service form waits for it: a confirmation
+// or the pick list. Thread timers are dispatched by the dialog's own loop, so the watch runs
+// inside it, as an operator at the screen would answer.
+class DialogWatch {
+public:
+    explicit DialogWatch(HWND service_form, std::function<void(HWND)> answer) {
+        Current() = this;
+        service_form_ = service_form;
+        answer_ = std::move(answer);
+        timer_ = SetTimer(nullptr, 0, 300, &DialogWatch::OnTimer);
+    }
+    ~DialogWatch() {
+        KillTimer(nullptr, timer_);
+        Current() = nullptr;
+    }
+    DialogWatch(const DialogWatch&) = delete;
+    DialogWatch& operator=(const DialogWatch&) = delete;
+
+    int Answered() const { return answered_; }
+
+private:
+    struct Search {
+        HWND skip;
+        HWND* found;
+    };
+    static BOOL CALLBACK Visit(HWND window, LPARAM context) {
+        auto* s = reinterpret_cast<Search*>(context);
+        if (window == s->skip || !IsWindowVisible(window) || ClassOf(window) != L"ptserviceform") return TRUE;
+        *s->found = window;
+        return FALSE;
+    }
+    static DialogWatch*& Current() {
+        static DialogWatch* current = nullptr;
+        return current;
+    }
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+        DialogWatch* watch = Current();
+        if (!watch) return;
+        HWND found = nullptr;
+        Search search{watch->service_form_, &found};
+        EnumThreadWindows(GetCurrentThreadId(), &DialogWatch::Visit, LPARAM(&search));
+        if (!found) return;
+        ++watch->answered_;
+        watch->answer_(found);
+    }
+
+    HWND service_form_ = nullptr;
+    std::function<void(HWND)> answer_;
+    UINT_PTR timer_ = 0;
+    int answered_ = 0;
+};
+
+// The visible child window of `dialog` of a class, and with a text when one is given.
+struct ChildSearch {
+    std::wstring window_class, text;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK VisitChild(HWND window, LPARAM context) {
+    auto* s = reinterpret_cast<ChildSearch*>(context);
+    wchar_t shown[64] = {};
+    GetWindowTextW(window, shown, 64);
+    if (!IsWindowVisible(window) || ClassOf(window) != s->window_class || (!s->text.empty() && s->text != shown))
+        return TRUE;
+    s->found = window;
+    return FALSE;
+}
+
+HWND ChildOf(HWND dialog, const std::wstring& window_class, const std::wstring& text = {}) {
+    ChildSearch search{window_class, text};
+    EnumChildWindows(dialog, &VisitChild, LPARAM(&search));
+    return search.found;
+}
+
+void Key(HWND window, UINT key, wchar_t ch = 0, UINT down = WM_KEYDOWN, UINT character = WM_CHAR) {
+    SendMessageW(window, down, key, 1);
+    if (ch) SendMessageW(window, character, WPARAM(ch), 1);
+    SendMessageW(window, down + 1, key, LPARAM(0xC0000001));
+}
+
 class DllFormWindow : public ::testing::Test, public testing::ScriptedExchange {
 protected:
     void SetUp() override {
@@ -92,6 +175,8 @@ protected:
                                        GetModuleHandleW(nullptr), nullptr);
         ASSERT_TRUE(host_window_);
         host_ = std::make_unique<TestHost>(module_.EntryPoints());
+        tariff.error_text.clear();
+        tariff.catalogue = {{1001, "N1", "Help"}, {1001, "N2", "Wake"}};
         InstallOn(*host_);
         const testing::InitResult started =
             host_->Initialize(pt_handle(reinterpret_cast<std::uintptr_t>(host_window_)));
@@ -174,6 +259,54 @@ TEST_F(DllFormWindow, ShownBlankIsARealFormOwnedByTheHostAndTakesTheOperatorsKey
     EXPECT_NE(GetFocus(), phone) << "Tab moves the focus on";
     const std::string saved = SavedText(*host_, reference_);
     EXPECT_NE(saved.find("destPhones=5552"), std::string::npos) << saved;
+}
+
+TEST_F(DllFormWindow, ConfirmationAndPickListAreDialogsOnScreenAnsweredByWindowMessages) {
+    HWND form = ShowNewBlank();
+    ASSERT_TRUE(IsWindow(form));
+    Key(GetFocus(), '2', L'2', WM_SYSKEYDOWN, WM_SYSCHAR);
+    HWND phone = GetFocus();
+    ASSERT_EQ(ClassOf(phone), L"edit");
+    Type(phone, L"5551");
+
+    // The notes' pick list: Alt+О to the notes, Space opens the catalogue; the first note is
+    // ticked with Space and the choice taken with Enter.
+    Key(phone, 0xDE, L'\x041E', WM_SYSKEYDOWN, WM_SYSCHAR);  // О
+    HWND notes = GetFocus();
+    ASSERT_EQ(ClassOf(notes), L"listbox") << "Alt+О did not reach the notes";
+    {
+        DialogWatch watch(form, [](HWND list_form) {
+            const std::vector<std::uint32_t> pixels = Screenshot(list_form, ScreenshotPath(L"pick_list.bmp"));
+            EXPECT_GE(std::set<std::uint32_t>(pixels.begin(), pixels.end()).size(), 4u);
+            HWND list = ChildOf(list_form, L"listbox");
+            ASSERT_TRUE(list);
+            EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2) << "the catalogue's two notes";
+            Key(list, VK_SPACE, L' ');
+            Key(list, VK_RETURN, L'\r');
+        });
+        Key(notes, VK_SPACE, L' ');
+        EXPECT_EQ(watch.Answered(), 1);
+    }
+    EXPECT_EQ(SendMessageW(notes, LB_GETCOUNT, 0, 0), 1) << "the chosen note is in the notes list";
+    EXPECT_NE(SavedText(*host_, reference_).find("ServNotes=N1"), std::string::npos) << SavedText(*host_, reference_);
+
+    // Archive (End): the confirmation counts down on screen; Cancel keeps the order, OK
+    // archives it.
+    for (const wchar_t* answer : {L"Отмена", L"OK"}) {
+        SCOPED_TRACE(answer == std::wstring(L"OK") ? "OK" : "Cancel");
+        DialogWatch watch(form, [answer](HWND dialog) {
+            if (std::wstring(answer) == L"OK") {
+                const std::vector<std::uint32_t> pixels = Screenshot(dialog, ScreenshotPath(L"confirmation.bmp"));
+                EXPECT_GE(std::set<std::uint32_t>(pixels.begin(), pixels.end()).size(), 8u);
+            }
+            HWND button = ChildOf(dialog, L"button", answer);
+            ASSERT_TRUE(button) << "no button of that text";
+            SendMessageW(button, BM_CLICK, 0, 0);
+        });
+        Key(GetFocus(), VK_END);
+        EXPECT_EQ(watch.Answered(), 1);
+    }
+    EXPECT_EQ(host_->RequestsOf(HR_ARCHIVE_BLANK).size(), 1u);
 }
 
 }  // namespace
