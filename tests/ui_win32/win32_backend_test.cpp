@@ -257,6 +257,36 @@ TEST_F(Win32BackendTest, ClicksSelectionsAndTheCloseBoxReachTheFramework) {
     EXPECT_EQ(log, (std::vector<std::string>{"pick 2"}));
 }
 
+TEST_F(Win32BackendTest, ADialogDisablesTheWindowsBelowWhileItIsUpAndGivesTheFocusBack) {
+    form->Show();
+    edit->SetFocus();
+    HWND formWindow = Hwnd(form->Handle());
+    ASSERT_EQ(GetFocus(), Hwnd(edit->Handle()));
+    Form dialog(*app);
+    dialog.SetBounds(200, 200, 200, 100);
+    auto& yes = Create<Button>(dialog, "btnYes");
+    yes.SetParent(&dialog);
+    yes.SetModalResult(MR_OK);
+    struct Seen {
+        bool formEnabled = true;
+        bool hostEnabled = true;
+        bool dialogEnabled = false;
+    } seen;
+    app->Post([&] {
+        seen.formEnabled = IsWindowEnabled(formWindow);
+        seen.hostEnabled = IsWindowEnabled(host);
+        seen.dialogEnabled = IsWindowEnabled(Hwnd(dialog.Handle()));
+        SendMessageW(Hwnd(yes.Handle()), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(dialog.ShowModal(), MR_OK);
+    EXPECT_FALSE(seen.formEnabled);
+    EXPECT_FALSE(seen.hostEnabled);
+    EXPECT_TRUE(seen.dialogEnabled);
+    EXPECT_TRUE(IsWindowEnabled(formWindow));
+    EXPECT_TRUE(IsWindowEnabled(host));
+    EXPECT_EQ(GetFocus(), Hwnd(edit->Handle()));
+}
+
 TEST_F(Win32BackendTest, WhatAHandlerThrowsComesOutOfTheLoopNotTheWindowProcedure) {
     ok->SetModalResult(0);
     ok->OnClick = [](Control&) { throw std::runtime_error("handler failed"); };

@@ -63,6 +63,21 @@ HWND ParkingWindow() {
                            platform::win32::OwnModule(), nullptr);
 }
 
+struct WindowsBelow {
+    HWND dialog;
+    HWND parking;
+    std::vector<void*>* disabled;
+};
+
+BOOL CALLBACK DisableBelow(HWND window, LPARAM context) {
+    auto* below = reinterpret_cast<WindowsBelow*>(context);
+    if (window != below->dialog && window != below->parking && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        EnableWindow(window, FALSE);
+        below->disabled->push_back(window);
+    }
+    return TRUE;
+}
+
 // Marks the backend's own changes, so that the messages they cause are not taken for input.
 class Mirroring {
 public:
@@ -125,7 +140,8 @@ std::uint32_t Win32Backend::MakeWindow(WinControl& control) {
     HWND parent = form ? ToHwnd(owner_) : static_cast<HWND>(ParentWindowOf(control));
     if (form && parent && !IsWindow(parent)) parent = nullptr;  // the host's window went
     DWORD style = kind.style | (form ? 0 : WS_CHILD);
-    if (control.Visible()) style |= WS_VISIBLE;
+    // A form is shown without being activated; activation is the framework's to ask for.
+    if (control.Visible() && !form) style |= WS_VISIBLE;
     if (!control.Enabled()) style |= WS_DISABLED;
     const Rect b = control.BoundsRect();
     HWND window = CreateWindowExW(kind.exStyle, kind.className, ToWide(TextOf(control)).c_str(), style, b.left,
@@ -142,6 +158,7 @@ std::uint32_t Win32Backend::MakeWindow(WinControl& control) {
     try {
         Sync(control);
         MakeChildWindows(control);
+        if (form && control.Visible()) ShowWindow(window, SW_SHOWNA);
     } catch (...) {
         DestroyWindow(window);
         throw;
@@ -169,9 +186,12 @@ void Win32Backend::WindowChanged(Control& control, WindowChange change) {
     // Windows are made when they are first needed: a form's when it is shown, a control's
     // when it is put on a window that exists.
     const bool form = dynamic_cast<Form*>(windowed) != nullptr;
-    if ((form && change == WindowChange::Shown) ||
-        (!form && change == WindowChange::Parent && windowed->Parent() && HasWindow(*windowed->Parent())))
+    if (form && change == WindowChange::Shown) {
         windowed->Handle();
+        if (HasWindow(*windowed)) Mirror(*windowed, change);
+    } else if (!form && change == WindowChange::Parent && windowed->Parent() && HasWindow(*windowed->Parent())) {
+        windowed->Handle();
+    }
 }
 
 void Win32Backend::Mirror(Control& control, WindowChange change) {
@@ -181,6 +201,7 @@ void Win32Backend::Mirror(Control& control, WindowChange change) {
     const Rect b = control.BoundsRect();
     switch (change) {
     case WindowChange::Destroyed:
+        EndModal(window);
         ParkChildren(windowed);
         DestroyWindow(window);
         break;
@@ -189,15 +210,21 @@ void Win32Backend::Mirror(Control& control, WindowChange change) {
         SetWindowPos(window, nullptr, b.left, b.top, b.Width(), b.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         break;
     case WindowChange::Shown:
+        if (auto* form = dynamic_cast<Form*>(&windowed); form && form->Modal()) BeginModal(window);
         ShowWindow(window, SW_SHOWNA);
         SyncTree(windowed);
         // The form may have chosen its active control before it had windows.
         if (auto* form = dynamic_cast<Form*>(&windowed); form && form->ActiveControl())
             if (void* focused = WindowOf(*form->ActiveControl())) SetFocus(static_cast<HWND>(focused));
         break;
-    case WindowChange::Hidden:
+    case WindowChange::Hidden: {
+        // The windows below come back before the dialog goes, so that one of them is
+        // activated, not some other program's.
+        HWND focus = static_cast<HWND>(EndModal(window));
         ShowWindow(window, SW_HIDE);
+        if (focus && IsWindow(focus)) SetFocus(focus);
         break;
+    }
     case WindowChange::Bounds:
         SetWindowPos(window, nullptr, b.left, b.top, b.Width(), b.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         break;
@@ -233,6 +260,24 @@ void Win32Backend::Mirror(Control& control, WindowChange change) {
         SetActiveWindow(window);
         break;
     }
+}
+
+void Win32Backend::BeginModal(void* dialog) {
+    ModalState state;
+    state.focus = GetFocus();
+    WindowsBelow below{static_cast<HWND>(dialog), static_cast<HWND>(parking_), &state.disabled};
+    EnumThreadWindows(GetCurrentThreadId(), &DisableBelow, LPARAM(&below));
+    modal_[dialog] = std::move(state);
+}
+
+void* Win32Backend::EndModal(void* dialog) {
+    const auto found = modal_.find(dialog);
+    if (found == modal_.end()) return nullptr;
+    const ModalState state = std::move(found->second);
+    modal_.erase(found);
+    for (auto it = state.disabled.rbegin(); it != state.disabled.rend(); ++it)
+        if (IsWindow(static_cast<HWND>(*it))) EnableWindow(static_cast<HWND>(*it), TRUE);
+    return state.focus;
 }
 
 void Win32Backend::ParkChildren(WinControl& control) {

@@ -5,6 +5,9 @@
 // the windows are brought back in line with the framework's state after every input and
 // every wait of a loop (texts, carets, list items and selections).
 //
+// A modal form disables the other windows of the thread (the host's among them) while it is
+// up, as the system's dialogs do, and gives the focus back to where it was when it goes.
+//
 // Windows made for controls without a parent wait in a hidden parking window until they get
 // one; a window whose control goes away gives its children's windows to the parking window
 // first, so that no window outlives the control it stands for, nor goes before it. A window
@@ -20,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "src/ui/backend.h"
 #include "src/ui/win32/system_measure.h"
@@ -62,6 +66,10 @@ private:
     void MakeChildWindows(WinControl& control);
     void Mirror(Control& control, WindowChange change);
     void ParkChildren(WinControl& control);
+    // A modal form's windows below: disabled while it is up, enabled again when it goes;
+    // EndModal gives the window that had the focus before (null: none, or not modal).
+    void BeginModal(void* dialog);
+    void* EndModal(void* dialog);
     void Forget(void* window);
 
     // Brings the windows in line with the framework: one control, a form and its controls,
@@ -88,6 +96,11 @@ private:
     // messages that come back are not the user's.
     int mirroring_ = 0;
     std::exception_ptr failure_;
+    struct ModalState {
+        std::vector<void*> disabled;
+        void* focus = nullptr;
+    };
+    std::unordered_map<void*, ModalState> modal_;
 };
 
 }  // namespace pt::ui::win32
