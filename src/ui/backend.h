@@ -18,6 +18,7 @@ namespace pt::ui {
 
 class Application;
 class Control;
+class PopupMenu;
 class WinControl;
 
 struct SystemMetrics {
@@ -85,6 +86,11 @@ public:
 
     // A window of the control changed; a native backend mirrors it.
     virtual void WindowChanged(Control& control, WindowChange change) = 0;
+
+    // The menu was opened at its PopupPoint (screen coordinates). A native backend shows it
+    // until the user chooses an item (fed back through WindowInput::MenuCommand) or leaves
+    // it, and closes it; the headless backend leaves it open for Automation to choose from.
+    virtual void MenuOpened(PopupMenu&) {}
 };
 
 }  // namespace pt::ui

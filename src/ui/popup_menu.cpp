@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "src/base/win1251.h"
+#include "src/ui/application.h"
 
 namespace pt::ui {
 
@@ -59,6 +60,7 @@ void PopupMenu::Popup(Point screen) {
     if (OnPopup) OnPopup(*this);
     popupPoint_ = screen;
     open_ = true;
+    if (App()) App()->GetBackend().MenuOpened(*this);
 }
 
 bool PopupMenu::IsShortCut(ShortCut shortCut) {

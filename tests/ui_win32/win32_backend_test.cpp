@@ -22,6 +22,7 @@
 #include "src/ui/list_box.h"
 #include "src/ui/modal_result.h"
 #include "src/ui/panel.h"
+#include "src/ui/popup_menu.h"
 #include "src/ui/win32/win32_backend.h"
 
 namespace pt::ui::win32 {
@@ -67,10 +68,25 @@ object fmOrder: Form
     ModalResult = 1
   end
   object btnHidden: Button
+    PopupMenu = Menu
     Left = 8
     Top = 140
     Visible = false
     Enabled = false
+  end
+  object Menu: PopupMenu
+    object miArchive: MenuItem
+      Caption = "&Архивировать"
+      ShortCut = 35
+    end
+    object miLine: MenuItem
+      Caption = "-"
+    end
+    object miAnnul: MenuItem
+      Caption = "Аннулировать"
+      ShortCut = 16417
+      Enabled = false
+    end
   end
 end
 )";
@@ -285,6 +301,49 @@ TEST_F(Win32BackendTest, ADialogDisablesTheWindowsBelowWhileItIsUpAndGivesTheFoc
     EXPECT_TRUE(IsWindowEnabled(formWindow));
     EXPECT_TRUE(IsWindowEnabled(host));
     EXPECT_EQ(GetFocus(), Hwnd(edit->Handle()));
+}
+
+// What the open menu shows, read by a thread timer that the menu's own loop dispatches; then
+// the keys the user presses in it.
+struct MenuSeen {
+    std::vector<std::wstring> texts;
+    std::vector<bool> grayed;
+};
+MenuSeen* menuSeen = nullptr;
+
+void CALLBACK ReadOpenMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND menuWindow = FindWindowW(L"#32768", nullptr);
+    if (!menuWindow || !IsWindowVisible(menuWindow) || !menuSeen) return;
+    KillTimer(nullptr, timer);
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, UINT(i), text, 64, MF_BYPOSITION);
+        menuSeen->texts.push_back(text);
+        menuSeen->grayed.push_back((GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_GRAYED) != 0);
+    }
+    PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 1);
+    PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 1);
+}
+
+TEST_F(Win32BackendTest, PopupMenuIsTheSystemsWithShortcutTextsAndItsChoiceRunsTheItem) {
+    std::vector<std::string> log;
+    for (const char* name : {"miArchive", "miAnnul"})
+        form->Get<MenuItem>(name).OnClick = [&](MenuItem& item) { log.push_back(item.Name()); };
+    form->Show();
+    MenuSeen seen;
+    menuSeen = &seen;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, &ReadOpenMenu);
+    auto& menu = form->Get<PopupMenu>("Menu");
+    menu.Popup({150, 150});
+    KillTimer(nullptr, timer);
+    menuSeen = nullptr;
+    EXPECT_EQ(seen.texts, (std::vector<std::wstring>{L"&Архивировать\tEnd", std::wstring(), L"Аннулировать\tCtrl+PgUp"}));
+    ASSERT_EQ(seen.grayed.size(), 3u);
+    EXPECT_FALSE(seen.grayed[0]);
+    EXPECT_TRUE(seen.grayed[2]) << "a disabled item is grayed";
+    EXPECT_EQ(log, std::vector<std::string>{"miArchive"});
+    EXPECT_FALSE(menu.IsOpen());
 }
 
 TEST_F(Win32BackendTest, WhatAHandlerThrowsComesOutOfTheLoopNotTheWindowProcedure) {

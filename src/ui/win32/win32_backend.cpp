@@ -12,9 +12,12 @@
 #include "src/ui/combo_box.h"
 #include "src/ui/edit.h"
 #include "src/ui/form.h"
-#include "src/ui/list_box.h"
 #include "src/ui/button.h"
+#include "src/ui/list_box.h"
+#include "src/ui/popup_menu.h"
+#include "src/ui/shortcut_text.h"
 #include "src/ui/ui_error.h"
+#include "src/ui/window_input.h"
 #include "src/ui/win32/native_window.h"
 #include "src/ui/win32/window_style.h"
 
@@ -367,6 +370,41 @@ bool Win32Backend::Wait(std::optional<std::uint64_t> untilMs) {
     SyncAll();
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
     return pumped.has_value();
+}
+
+void Win32Backend::MenuOpened(PopupMenu& menu) {
+    HMENU popup = CreatePopupMenu();
+    if (!popup) {
+        menu.CloseMenu();
+        return;
+    }
+    std::vector<MenuItem*> items;
+    for (MenuItem* item : menu.Items()) {
+        if (!item->Visible()) continue;
+        if (item->IsSeparator()) {
+            AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        items.push_back(item);
+        std::string text = item->Caption();
+        if (const std::string keys = ShortCutText(ShortCut(item->ShortCutValue())); !keys.empty()) text += "\t" + keys;
+        const UINT flags = MF_STRING | (item->Enabled() ? 0 : MF_GRAYED) | (item->Checked() ? MF_CHECKED : 0);
+        AppendMenuW(popup, flags, items.size(), ToWide(text).c_str());
+    }
+    // The menu belongs to the active form's window, so that its keys go to the menu.
+    HWND owner = static_cast<HWND>(parking_);
+    if (Form* active = app_ ? app_->ActiveForm() : nullptr)
+        if (void* window = WindowOf(*active)) owner = static_cast<HWND>(window);
+    const Point at = menu.PopupPoint();
+    const UINT chosen = UINT(TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                              at.x, at.y, owner, nullptr));
+    DestroyMenu(popup);
+    menu.CloseMenu();
+    if (chosen == 0 || chosen > items.size()) return;
+    // What ran while the menu was up may have taken the item out of the menu.
+    MenuItem* item = items[chosen - 1];
+    if (std::find(menu.Items().begin(), menu.Items().end(), item) == menu.Items().end()) return;
+    if (app_) WindowInput(*app_).MenuCommand(*item);
 }
 
 void Win32Backend::KeepFailure() {

@@ -52,6 +52,9 @@ public:
 
     bool Wait(std::optional<std::uint64_t> untilMs) override;
     void WindowChanged(Control& control, WindowChange change) override;
+    // The system's popup menu, items with their shortcut texts, run until the user chooses
+    // or leaves it.
+    void MenuOpened(PopupMenu& menu) override;
 
     // Whether the control has a living window made by this backend.
     bool HasWindow(const WinControl& control) const;
