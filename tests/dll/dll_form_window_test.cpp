@@ -48,9 +48,9 @@ void Settle() {
     }
 }
 
-// The screen under the window as 32-bit pixels, written as a top-down BMP file.
+// The screen under the window as 32-bit pixels, written as a top-down BMP file (opaque: what
+// the screen gives in the fourth byte is no alpha, and would make a viewer show nothing).
 std::vector<std::uint32_t> Screenshot(HWND window, const std::wstring& path) {
-    // A dialog found the moment it is shown has not painted yet.
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT r{};
     GetWindowRect(window, &r);
@@ -71,6 +71,7 @@ std::vector<std::uint32_t> Screenshot(HWND window, const std::wstring& path) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
+    for (std::uint32_t& pixel : pixels) pixel |= 0xFF000000u;
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
@@ -128,15 +129,19 @@ private:
         HWND found = nullptr;
         Search search{watch->service_form_, &found};
         EnumThreadWindows(GetCurrentThreadId(), &DialogWatch::Visit, LPARAM(&search));
-        if (!found) return;
+        // Answered once it is up: shown, and the focus inside it.
+        if (watch->answering_ || !found || GetAncestor(GetFocus(), GA_ROOT) != found) return;
+        watch->answering_ = true;
         ++watch->answered_;
         watch->answer_(found);
+        watch->answering_ = false;
     }
 
     HWND service_form_ = nullptr;
     std::function<void(HWND)> answer_;
     UINT_PTR timer_ = 0;
     int answered_ = 0;
+    bool answering_ = false;
 };
 
 // The visible child window of `dialog` of a class, and with a text when one is given.

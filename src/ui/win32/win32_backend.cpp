@@ -231,11 +231,17 @@ void Win32Backend::Mirror(Control& control, WindowChange change) {
     case WindowChange::Bounds:
         SetWindowPos(window, nullptr, b.left, b.top, b.Width(), b.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
         break;
-    case WindowChange::Text:
-        SetTextIfChanged(window, ToWide(TextOf(windowed)));
+    case WindowChange::Text: {
+        // Standard controls repaint themselves; the backend's own draw their texts.
+        const std::wstring text = ToWide(TextOf(windowed));
+        if (WindowText(window) != text) {
+            SetWindowTextW(window, text.c_str());
+            const auto native = windows_.find(window);
+            if (native != windows_.end() && !native->second->original) InvalidateRect(window, nullptr, TRUE);
+        }
         Sync(windowed);
-        InvalidateRect(window, nullptr, TRUE);
         break;
+    }
     case WindowChange::Enabled:
         EnableWindow(window, control.Enabled());
         break;
@@ -308,9 +314,14 @@ void Win32Backend::Sync(WinControl& control) {
         SendMessageW(window, WM_SETFONT, WPARAM(font), TRUE);
     }
     if (auto* edit = dynamic_cast<CustomEdit*>(&control)) {
+        // Only what differs: each of these repaints the edit, and a loop syncs at every turn.
         SetTextIfChanged(window, ToWide(edit->EditText()));
-        SendMessageW(window, EM_SETSEL, WPARAM(edit->SelStart()), LPARAM(edit->SelStart() + edit->SelLength()));
-        SendMessageW(window, EM_SETREADONLY, edit->ReadOnly(), 0);
+        DWORD from = 0, to = 0;
+        SendMessageW(window, EM_GETSEL, WPARAM(&from), LPARAM(&to));
+        if (int(from) != edit->SelStart() || int(to) != edit->SelStart() + edit->SelLength())
+            SendMessageW(window, EM_SETSEL, WPARAM(edit->SelStart()), LPARAM(edit->SelStart() + edit->SelLength()));
+        if (((GetWindowLongW(window, GWL_STYLE) & ES_READONLY) != 0) != edit->ReadOnly())
+            SendMessageW(window, EM_SETREADONLY, edit->ReadOnly(), 0);
     } else if (auto* list = dynamic_cast<ListBox*>(&control)) {
         SyncItems<LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT, LB_RESETCONTENT, LB_ADDSTRING>(window, list->Items());
         if (SendMessageW(window, LB_GETCURSEL, 0, 0) != list->ItemIndex())
@@ -322,7 +333,8 @@ void Win32Backend::Sync(WinControl& control) {
         if (combo->ItemIndex() < 0 && combo->Style() != ComboStyle::DropDownList)
             SetTextIfChanged(window, ToWide(combo->Text()));
     } else if (auto* radio = dynamic_cast<RadioButton*>(&control)) {
-        SendMessageW(window, BM_SETCHECK, radio->Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+        const WPARAM check = radio->Checked() ? BST_CHECKED : BST_UNCHECKED;
+        if (WPARAM(SendMessageW(window, BM_GETCHECK, 0, 0)) != check) SendMessageW(window, BM_SETCHECK, check, 0);
     }
 }
 
@@ -342,34 +354,33 @@ void Win32Backend::SyncAll() {
 }
 
 bool Win32Backend::Wait(std::optional<std::uint64_t> untilMs) {
-    auto pump = [] {
-        bool any = false;
+    // One message per turn, as the system's own dialog loops take them: the loop looks at
+    // its end condition (a button that set the modal result) before anything else runs.
+    auto dispatchOne = [] {
         MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                // Not this loop's to take: the loop that posted it gets it again.
-                PostQuitMessage(int(msg.wParam));
-                return std::optional<bool>();
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-            any = true;
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return std::optional<bool>(false);
+        if (msg.message == WM_QUIT) {
+            // Not this loop's to take: the loop that posted it gets it again.
+            PostQuitMessage(int(msg.wParam));
+            return std::optional<bool>();
         }
-        return std::optional<bool>(any);
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        return std::optional<bool>(true);
     };
-    std::optional<bool> pumped = pump();
-    if (pumped && !*pumped) {
+    std::optional<bool> dispatched = dispatchOne();
+    if (dispatched && !*dispatched) {
         DWORD timeout = INFINITE;
         if (untilMs) {
             const std::uint64_t now = platform::MonotonicMs();
             timeout = *untilMs > now ? DWORD(std::min<std::uint64_t>(*untilMs - now, 0x7FFFFFFF)) : 0;
         }
         MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        pumped = pump();
+        dispatched = dispatchOne();
     }
     SyncAll();
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-    return pumped.has_value();
+    return dispatched.has_value();
 }
 
 void Win32Backend::MenuOpened(PopupMenu& menu) {
