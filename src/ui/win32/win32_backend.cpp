@@ -106,15 +106,20 @@ Win32Backend::Win32Backend() {
 }
 
 Win32Backend::~Win32Backend() {
-    // Windows still here belong to controls that outlive the application's forms; none of
-    // them may call back into a backend that is gone.
+    // Windows still here belong to controls that outlive the application's forms: they go
+    // now, without calling back into a backend that is going, and none is left behind with
+    // a window procedure in a module that may be unloaded next.
+    std::vector<HWND> left;
     for (auto& [window, native] : windows_) {
         RemovePropW(static_cast<HWND>(window), kNativeWindowProperty);
         if (native->original)
             SetWindowLongPtrW(static_cast<HWND>(window), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(native->original));
+        left.push_back(static_cast<HWND>(window));
     }
     windows_.clear();
     byControl_.clear();
+    for (HWND window : left)
+        if (IsWindow(window)) DestroyWindow(window);
     DestroyWindow(static_cast<HWND>(parking_));
     UnregisterOwnClasses();
 }
