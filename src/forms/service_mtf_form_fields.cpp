@@ -16,6 +16,7 @@
 #include "src/forms/service_mtf_form.h"
 #include "src/platform/clock.h"
 #include "src/plugin/host_requests.h"
+#include "src/plugin/object_lifetime.h"
 #include "src/plugin/rmt_call.h"
 #include "src/service/service_mtf.h"
 #include "src/ui/combo_box.h"
@@ -106,6 +107,9 @@ void TfmServiceMTF::LoadFields() {
         ResetFields();
         return;
     }
+    // Loading asks the host (the called channel), which may destroy the blank meanwhile; the
+    // form reaches it through its binding, not through an operation that holds it.
+    const plugin::tOperationScope loading(blank);
     edDestPhones->SetText(blank->GetDestPhones());
     cmbChannel->SetVisible(true);
     lblChannel->SetVisible(true);
@@ -129,12 +133,19 @@ void TfmServiceMTF::LoadFields() {
 }
 
 void TfmServiceMTF::StoreFields() {
+    // The exit hooks ask the host, which may show another blank meanwhile (its binding stores
+    // these fields first and loads its own): the fields go only to the blank they were typed
+    // for, and only while it is still the one shown.
+    const tBoundBlank typed_for = BoundBlank();
     TfmCustomMTF::StoreFields();
+    if (!IsStillBound(typed_for)) return;
     if (service::tServiceMTF* blank = ServiceBlank()) CopyFieldsToBlank(*blank, true);
 }
 
 void TfmServiceMTF::CopyFieldsToBlank(service::tServiceMTF& target, bool with_phones) {
     service::tServiceMTF* blank = &target;
+    // The setters ask the host, which may destroy the blank meanwhile: held until they are done.
+    const plugin::tOperationScope storing(blank);
 
     // Everything is read before anything is written, and the one setter (a channel chosen
     // without a number makes its name the number) runs last: its refresh reloads the form

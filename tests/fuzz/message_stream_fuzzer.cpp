@@ -12,6 +12,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -236,13 +238,16 @@ private:
         const pt_handle handle = DecodeHandle();
         const std::unique_ptr<HostRecord> record = DecodeRecord(typical_size);
         std::int32_t result_code = 0;
+        Trace("%*ssend %#x to %#x\n", depth_ * 2, "", unsigned(code), unsigned(handle));
         const bool result =
             PT_ProcessMessage(handle, code, record ? record->Data() : nullptr, &result_code) != 0;
+        Trace("%*s  -> %d code %d\n", depth_ * 2, "", int(result), int(result_code));
         if (result && code == PM_CREATE_BLANK && record) Remember(*record);
     }
 
     void CallLifecycle(std::uint8_t pick) {
         std::int32_t code = 0;
+        Trace("%*s%s\n", depth_ * 2, "", pick == kCallFinalize ? "PT_Finalize" : "PT_Initialize");
         if (pick == kCallFinalize) {
             PT_Finalize(&code);
             return;
@@ -261,6 +266,7 @@ private:
                std::int32_t* result_code) {
         if (scripted_only_) return scripted_.Serve(payment_type, handle, code, record, result_code);
         const std::uint8_t answer = input_.Back();
+        Trace("%*srequest %d about %#x, answer %#x\n", depth_ * 2, "", int(code), unsigned(handle), unsigned(answer));
         if ((answer & kNestFlag) && depth_ < kMaxNesting) {
             ++depth_;
             SendDecoded();
@@ -288,6 +294,13 @@ private:
         default:
             return scripted_.Serve(payment_type, handle, code, record, result_code);
         }
+    }
+
+    // PT_FUZZ_TRACE=1 prints what an input makes the host do, to read a finding by.
+    template <class... Args>
+    static void Trace(const char* format, Args... args) {
+        static const bool on = std::getenv("PT_FUZZ_TRACE") != nullptr;
+        if (on) std::fprintf(stderr, format, args...);
     }
 
     void WriteTariffOutcome(void* record) {
