@@ -2,6 +2,7 @@
 // operations that a payment type's form extends (the base ones do little or nothing).
 #include "src/blank/rmt_blank.h"
 #include "src/forms/custom_mtf_form.h"
+#include "src/plugin/object_lifetime.h"
 #include "src/ui/edit.h"
 #include "src/ui/list_box.h"
 
@@ -22,17 +23,27 @@ bool TfmCustomMTF::IsEditModified(ui::Control* control) {
 void TfmCustomMTF::LoadFields() { ShowHistory(FCurrentBlank ? FCurrentBlank->History.get() : nullptr); }
 
 void TfmCustomMTF::RefreshView() {
-    InUpdateBracket([this] {
+    // Each step asks the host (the connection, the called channel), which may destroy the
+    // bound blank meanwhile, or bind another one (whose binding refreshed the form for it).
+    // The form reaches the blank through its binding, not through an operation that holds
+    // it: the refresh holds it, and stops once another blank is bound.
+    blank::tRMTBlank* const refreshed = FCurrentBlank;
+    const plugin::tOperationScope refreshing(refreshed);
+    InUpdateBracket([this, refreshed] {
         ShowSourceSymbol();
+        if (FCurrentBlank != refreshed) return;
         LoadFields();
+        if (FCurrentBlank != refreshed) return;
         UpdateEnabledState();
     });
 }
 
 void TfmCustomMTF::RefreshViewAndMenu() {
-    InUpdateBracket([this] {
+    blank::tRMTBlank* const refreshed = FCurrentBlank;
+    const plugin::tOperationScope refreshing(refreshed);
+    InUpdateBracket([this, refreshed] {
         RefreshView();
-        UpdateMenu();
+        if (FCurrentBlank == refreshed) UpdateMenu();
     });
 }
 

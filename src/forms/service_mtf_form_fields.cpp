@@ -107,8 +107,7 @@ void TfmServiceMTF::LoadFields() {
         ResetFields();
         return;
     }
-    // Loading asks the host (the called channel), which may destroy the blank meanwhile; the
-    // form reaches it through its binding, not through an operation that holds it.
+    // Loading asks the host (the called channel), which may destroy the blank meanwhile.
     const plugin::tOperationScope loading(blank);
     edDestPhones->SetText(blank->GetDestPhones());
     cmbChannel->SetVisible(true);
