@@ -9,6 +9,7 @@
 #include "src/forms/date_time_text.h"
 #include "src/forms/form_event.h"
 #include "src/plugin/blank_class.h"
+#include "src/plugin/object_lifetime.h"
 #include "src/plugin/plugin_descriptor.h"
 #include "src/ui/label.h"
 #include "src/ui/page_control.h"
@@ -52,6 +53,9 @@ void ShowHeader(TfmCustomMTF& form, blank::tRMTBlank& blank) {
 void TfmCustomMTF::BindBlank(blank::tRMTBlank* blank) {
     if (FCurrentBlank && FCurrentBlank->FormRef == this && !Unbinding) {
         blank::tRMTBlank* const leaving = FCurrentBlank;
+        // Letting go asks the host (the store, the hide event), which may destroy the blank
+        // meanwhile; the form reaches it through its binding, so it is held until let go.
+        const plugin::tOperationScope letting_go(leaving);
         // A store that fails must not keep the blank bound: a hidden form still pointing
         // at it would outlive it. The failure is logged and the unbinding goes on.
         RunFormEvent("TfmCustomMTF.BindBlank: storing the fields", [this] { StoreFields(); });
