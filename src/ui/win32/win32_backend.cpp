@@ -40,8 +40,11 @@ std::wstring WindowText(HWND window) {
     return text;
 }
 
-void SetTextIfChanged(HWND window, const std::wstring& text) {
-    if (WindowText(window) != text) SetWindowTextW(window, text.c_str());
+// True when the text changed.
+bool SetTextIfChanged(HWND window, const std::wstring& text) {
+    if (WindowText(window) == text) return false;
+    SetWindowTextW(window, text.c_str());
+    return true;
 }
 
 // The list's items as the window has them, replaced when they differ from the framework's.
@@ -238,9 +241,7 @@ void Win32Backend::Mirror(Control& control, WindowChange change) {
         break;
     case WindowChange::Text: {
         // Standard controls repaint themselves; the backend's own draw their texts.
-        const std::wstring text = ToWide(TextOf(windowed));
-        if (WindowText(window) != text) {
-            SetWindowTextW(window, text.c_str());
+        if (SetTextIfChanged(window, ToWide(TextOf(windowed)))) {
             const auto native = windows_.find(window);
             if (native != windows_.end() && !native->second->original) InvalidateRect(window, nullptr, TRUE);
         }
