@@ -40,12 +40,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 elapsed "sanitizer pass"
 
 echo "== Windows pass (mingw-w64 i686, Wine) =="
-trap pt_stop_wine EXIT
+trap 'pt_stop_wine; pt_stop_display' EXIT
 cmake -S . -B build-win32 -G Ninja "${cache[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.toolchain.cmake
 cmake --build build-win32 -j "$jobs"
+pt_start_display
 pt_start_wine "$(pwd)/build-win32/wine-prefix"
 # Each suite is one Wine program; two at a time keep both cores busy.
-xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
-  ctest --test-dir build-win32 --output-on-failure -j "$jobs" --timeout 1800
+ctest --test-dir build-win32 --output-on-failure -j "$jobs" --timeout 1800
 elapsed "Windows pass"

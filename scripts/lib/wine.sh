@@ -73,6 +73,37 @@ pt_start_wine() {
   fi
 }
 
+# A virtual display of this run's own, for every Wine program of the run, wineboot included:
+# Wine's desktop process takes the display of the program that started it and outlives it
+# under the persistent wineserver, so a prefix booted without a display (or with another one)
+# makes no windows afterwards. Xvfb picks a free display number and tells it on a descriptor.
+pt_start_display() {
+  local number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  PT_XVFB_PID=$!
+  local waited=0
+  until [[ -s $number_file ]]; do
+    if ! kill -0 "$PT_XVFB_PID" 2>/dev/null || ((waited++ > 100)); then
+      echo "Xvfb did not start" >&2
+      rm -f "$number_file"
+      return 1
+    fi
+    sleep 0.1
+  done
+  export DISPLAY=":$(tr -dc 0-9 <"$number_file")"
+  rm -f "$number_file"
+  echo "virtual display $DISPLAY (Xvfb, process $PT_XVFB_PID)"
+}
+
+pt_stop_display() {
+  if [[ -n ${PT_XVFB_PID:-} ]]; then
+    kill "$PT_XVFB_PID" 2>/dev/null || true
+    wait "$PT_XVFB_PID" 2>/dev/null || true
+    PT_XVFB_PID=
+  fi
+}
+
 pt_stop_wine() {
   if [[ -n ${PT_WINESERVER_PID:-} ]]; then
     kill "$PT_WINESERVER_PID" 2>/dev/null || true
