@@ -18,8 +18,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Test programs run under Wine; ctest starts each one through it.
+# Test programs run under Wine; ctest starts each one through it (scripts/lib/wine-test.sh).
 find_program(PT_WINE wine)
 if(PT_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${PT_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/lib/wine-test.sh)
 endif()

@@ -240,8 +240,16 @@ bool GetDialAddresses(tRMTBlank& blank, const RecordView& record, std::int32_t*)
 
 // ---- The form ----
 
-bool ShowBlank(tRMTBlank& blank, const RecordView& record, std::int32_t*) {
-    blank.ShowInForm(record.I32(kAt9));
+// A form that cannot be shown (its windows cannot be made) answers the form's own failure
+// code, as showing a stored record does.
+bool ShowBlank(tRMTBlank& blank, const RecordView& record, std::int32_t* rc) {
+    try {
+        blank.ShowInForm(record.I32(kAt9));
+    } catch (...) {
+        plugin::LogCaughtException("blank message", PM_SHOW_BLANK);
+        plugin::SetResult(rc, RC_SHOW_FAILED);
+        return false;
+    }
     record.SetU32(kAt9, blank.FormRef ? blank.FormRef->GetWindowHandle() : 0);
     return true;
 }

@@ -3,11 +3,6 @@
 #include <algorithm>
 
 namespace pt::ui {
-namespace {
-
-constexpr int kCheckBoxWidth = 16;
-
-}  // namespace
 
 const ClassInfo& ListBox::StaticClass() {
     static const auto info = [] {

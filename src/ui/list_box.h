@@ -56,6 +56,9 @@ private:
 
 class CheckListBox : public ListBox {
 public:
+    // The width of the mark's box at each item's left edge.
+    static constexpr int kCheckBoxWidth = 16;
+
     explicit CheckListBox(Component* owner) : ListBox(owner) {}
 
     static const ClassInfo& StaticClass();

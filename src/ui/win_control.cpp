@@ -37,6 +37,11 @@ void WinControl::AssignHandle() {
     handle_ = made;
 }
 
+void WinControl::WindowLost() {
+    if (handle_ != 0 && App()) App()->RemoveWindow(handle_);
+    handle_ = 0;
+}
+
 std::uint32_t WinControl::Handle() const {
     if (handle_ == 0 && App() && App()->GetBackend().MakesWindowsOnDemand())
         const_cast<WinControl*>(this)->AssignHandle();

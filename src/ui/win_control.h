@@ -50,6 +50,10 @@ public:
     // window is the backend's, not part of the control's state, hence const).
     std::uint32_t Handle() const;
     bool HandleAllocated() const { return handle_ != 0; }
+    // The backend's word that the window is gone without the control (destroyed from
+    // outside, or taken down with a parent whose making failed): the next Handle() asks
+    // for a new one.
+    void WindowLost();
 
     // The window region (union of rectangles in window coordinates), empty for none.
     const std::vector<Rect>& WindowRegion() const { return region_; }

@@ -15,6 +15,7 @@
 #include "tests/dll/dll_test_support.h"
 #include "tests/host/scripted_exchange.h"
 #include "tests/host/test_host.h"
+#include "tests/win32/refused_windows.h"
 
 namespace pt::dll_testing {
 namespace {
@@ -312,6 +313,50 @@ TEST_F(DllFormWindow, ConfirmationAndPickListAreDialogsOnScreenAnsweredByWindowM
         EXPECT_EQ(watch.Answered(), 1);
     }
     EXPECT_EQ(host_->RequestsOf(HR_ARCHIVE_BLANK).size(), 1u);
+}
+
+// Windows the system will not make. At the start, the plug-in cannot make its form and does
+// not start. Later, the host's window gone (and the form's windows with it), a stored record
+// or a blank cannot be shown and the host hears each as a failure with its code. Once
+// windows can be made again, the form is shown in new ones.
+TEST_F(DllFormWindow, AFormWhoseWindowsCannotBeMadeIsAFailureWithItsCodeNotACrash) {
+    std::int32_t code = 0;
+    ASSERT_TRUE(host_->Finalize(&code));
+    const pt_handle app_window = pt_handle(reinterpret_cast<std::uintptr_t>(host_window_));
+    for (int allowed : {0, 3}) {
+        SCOPED_TRACE(allowed);
+        win32_testing::RefusedWindows refused(allowed);
+        ASSERT_TRUE(refused.Installed());
+        const testing::InitResult started = host_->Initialize(app_window);
+        EXPECT_FALSE(started.result);
+        EXPECT_EQ(started.code, RC_ERROR);
+    }
+    ASSERT_TRUE(host_->Initialize(app_window).result);
+    reference_ = CreateBlank(*host_, {});
+    ASSERT_NE(reference_, 0u);
+
+    DestroyWindow(host_window_);
+    const std::string text = "1=4711\r\n";
+    Message record(21 + text.size() + 1);
+    record.I32(13, std::int32_t(text.size()));
+    record.I32(17, 21);
+    record.Chars(21, text.size() + 1, text);
+    Message show(17);
+    {
+        win32_testing::RefusedWindows refused(0);
+        const testing::Reply stored = host_->Send(0, PM_SHOW_BLANK_RECORD, record);
+        EXPECT_FALSE(stored.result);
+        EXPECT_EQ(stored.code, RC_SHOW_FAILED);
+        const testing::Reply blank = host_->Send(reference_, PM_SHOW_BLANK, show);
+        EXPECT_FALSE(blank.result);
+        EXPECT_EQ(blank.code, RC_SHOW_FAILED);
+    }
+    const testing::Reply stored = host_->Send(0, PM_SHOW_BLANK_RECORD, record);
+    ASSERT_TRUE(stored.result) << "code " << stored.code;
+    EXPECT_TRUE(IsWindowVisible(HWND(std::uintptr_t(stored.record.View().U32(9)))));
+    const testing::Reply blank = host_->Send(reference_, PM_SHOW_BLANK, show);
+    ASSERT_TRUE(blank.result) << "code " << blank.code;
+    EXPECT_TRUE(IsWindowVisible(HWND(std::uintptr_t(blank.record.View().U32(9)))));
 }
 
 }  // namespace

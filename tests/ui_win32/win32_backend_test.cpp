@@ -23,7 +23,9 @@
 #include "src/ui/modal_result.h"
 #include "src/ui/panel.h"
 #include "src/ui/popup_menu.h"
+#include "src/ui/ui_error.h"
 #include "src/ui/win32/win32_backend.h"
+#include "tests/win32/refused_windows.h"
 
 namespace pt::ui::win32 {
 namespace {
@@ -379,6 +381,25 @@ TEST_F(Win32BackendTest, WindowsGoWithTheirControlsAndControlsOutliveWindowsTake
     EXPECT_FALSE(IsWindow(otherWindow));
     EXPECT_FALSE(IsWindow(otherEdit));
     (void)editWindow;
+}
+
+TEST_F(Win32BackendTest, AWindowThatCannotBeMadeIsAnErrorAndLeavesNothingHalfMade) {
+    // The form's own window; a control's, after a sibling's window was made whole.
+    for (int allowed : {0, 3}) {
+        SCOPED_TRACE(allowed);
+        {
+            win32_testing::RefusedWindows refused(allowed);
+            ASSERT_TRUE(refused.Installed());
+            EXPECT_THROW(form->Show(), UiError);
+        }
+        EXPECT_FALSE(Backend().HasWindow(*form));
+        EXPECT_FALSE(Backend().HasWindow(*edit));
+        form->Hide();
+    }
+    form->Show();
+    ASSERT_TRUE(Backend().HasWindow(*edit)) << "once windows can be made again, the form gets all of its own";
+    EXPECT_TRUE(IsWindowVisible(Hwnd(form->Handle())));
+    EXPECT_EQ(GetParent(Hwnd(edit->Handle())), Hwnd(form->Get<Panel>("pnlTop").Handle()));
 }
 
 }  // namespace

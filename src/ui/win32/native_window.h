@@ -5,21 +5,26 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
+#include "src/ui/rich_edit.h"
 #include "src/ui/win32/win32_backend.h"
 
 namespace pt::ui::win32 {
 
 struct Win32Backend::NativeWindow {
-    Win32Backend* backend;
-    WinControl* control;
-    HWND hwnd;
+    Win32Backend* backend = nullptr;
+    WinControl* control = nullptr;
+    HWND hwnd = nullptr;
     // The standard control's own procedure, replaced by the backend's; null for own classes.
     WNDPROC original = nullptr;
     // The font last given to the window.
     HFONT font = nullptr;
     // KeyDown consumed the key: the character it gives is not typed.
     bool dropChar = false;
+    // A check list's marks as last drawn, a rich edit's line styles as last applied.
+    std::vector<bool> checks;
+    std::vector<LineStyle> styles;
 };
 
 inline constexpr const wchar_t* kNativeWindowProperty = L"PtServiceNativeWindow";

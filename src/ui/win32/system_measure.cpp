@@ -49,6 +49,7 @@ SystemMeasure::SystemMeasure() : dc_(CreateCompatibleDC(nullptr)), metrics_(Read
 
 SystemMeasure::~SystemMeasure() {
     for (const auto& [key, font] : fonts_) DeleteObject(static_cast<HFONT>(font));
+    for (const auto& [color, brush] : brushes_) DeleteObject(static_cast<HBRUSH>(brush));
     DeleteDC(Dc(dc_));
 }
 
@@ -63,6 +64,14 @@ void* SystemMeasure::FontOf(const Font& font) const {
                              DEFAULT_PITCH | FF_DONTCARE, platform::win32::ToWide(font.name).c_str());
     if (!made) made = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     fonts_.emplace(key, made);
+    return made;
+}
+
+void* SystemMeasure::BrushOf(Color color) const {
+    if (auto found = brushes_.find(color); found != brushes_.end()) return found->second;
+    HBRUSH made = CreateSolidBrush(COLORREF(ResolveColor(color)));
+    if (!made) return GetStockObject(WHITE_BRUSH);
+    brushes_.emplace(color, made);
     return made;
 }
 

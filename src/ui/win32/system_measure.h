@@ -28,6 +28,8 @@ public:
     Color ResolveColor(Color color) const;
     // The GDI font of `font`, made once and kept while the measure lives.
     void* FontOf(const Font& font) const;
+    // A solid brush of `color` (system colours resolved), kept the same way.
+    void* BrushOf(Color color) const;
 
 private:
     int LineHeight() const;
@@ -35,6 +37,7 @@ private:
     using FontKey = std::tuple<std::string, int, unsigned, int>;
     void* dc_ = nullptr;
     mutable std::map<FontKey, void*> fonts_;
+    mutable std::map<Color, void*> brushes_;
     SystemMetrics metrics_;
 };
 

@@ -15,10 +15,12 @@
 #include "src/ui/button.h"
 #include "src/ui/list_box.h"
 #include "src/ui/popup_menu.h"
+#include "src/ui/rich_edit.h"
 #include "src/ui/shortcut_text.h"
 #include "src/ui/ui_error.h"
 #include "src/ui/window_input.h"
 #include "src/ui/win32/native_window.h"
+#include "src/ui/win32/rich_edit_view.h"
 #include "src/ui/win32/window_style.h"
 
 namespace pt::ui::win32 {
@@ -98,12 +100,16 @@ private:
 
 }  // namespace
 
-Win32Backend::Win32Backend() {
+Win32Backend::Win32Backend() : richEdit_(LoadLibraryW(kRichEditLibrary)) {
     if (!RegisterOwnClasses(reinterpret_cast<void*>(&WindowProcedure)))
+    {
+        if (richEdit_) FreeLibrary(static_cast<HMODULE>(richEdit_));
         throw UiError("the window classes cannot be registered: error " + std::to_string(GetLastError()));
+    }
     parking_ = ParkingWindow();
     if (!parking_) {
         UnregisterOwnClasses();
+        if (richEdit_) FreeLibrary(static_cast<HMODULE>(richEdit_));
         throw UiError("the parking window cannot be made: error " + std::to_string(GetLastError()));
     }
 }
@@ -125,6 +131,7 @@ Win32Backend::~Win32Backend() {
         if (IsWindow(window)) DestroyWindow(window);
     DestroyWindow(static_cast<HWND>(parking_));
     UnregisterOwnClasses();
+    if (richEdit_) FreeLibrary(static_cast<HMODULE>(richEdit_));
 }
 
 bool Win32Backend::HasWindow(const WinControl& control) const { return WindowOf(control) != nullptr; }
@@ -159,7 +166,10 @@ std::uint32_t Win32Backend::MakeWindow(WinControl& control) {
                                   b.top, b.Width(), b.Height(), parent, nullptr, platform::win32::OwnModule(), nullptr);
     if (!window)
         throw UiError("the window of " + control.Name() + " cannot be made: error " + std::to_string(GetLastError()));
-    auto native = std::make_unique<NativeWindow>(NativeWindow{this, &control, window});
+    auto native = std::make_unique<NativeWindow>();
+    native->backend = this;
+    native->control = &control;
+    native->hwnd = window;
     SetPropW(window, kNativeWindowProperty, native.get());
     if (!kind.ownClass)
         native->original = reinterpret_cast<WNDPROC>(
@@ -305,8 +315,10 @@ void Win32Backend::Forget(void* window) {
     const auto found = windows_.find(window);
     if (found == windows_.end()) return;
     RemovePropW(static_cast<HWND>(window), kNativeWindowProperty);
-    byControl_.erase(found->second->control);
+    WinControl* control = found->second->control;
+    byControl_.erase(control);
     windows_.erase(found);
+    control->WindowLost();
 }
 
 void Win32Backend::Sync(WinControl& control) {
@@ -320,18 +332,12 @@ void Win32Backend::Sync(WinControl& control) {
         SendMessageW(window, WM_SETFONT, WPARAM(font), TRUE);
     }
     if (auto* edit = dynamic_cast<CustomEdit*>(&control)) {
-        // Only what differs: each of these repaints the edit, and a loop syncs at every turn.
-        SetTextIfChanged(window, ToWide(edit->EditText()));
-        DWORD from = 0, to = 0;
-        SendMessageW(window, EM_GETSEL, WPARAM(&from), LPARAM(&to));
-        if (int(from) != edit->SelStart() || int(to) != edit->SelStart() + edit->SelLength())
-            SendMessageW(window, EM_SETSEL, WPARAM(edit->SelStart()), LPARAM(edit->SelStart() + edit->SelLength()));
-        if (((GetWindowLongW(window, GWL_STYLE) & ES_READONLY) != 0) != edit->ReadOnly())
-            SendMessageW(window, EM_SETREADONLY, edit->ReadOnly(), 0);
+        SyncEdit(native, *edit);
     } else if (auto* list = dynamic_cast<ListBox*>(&control)) {
         SyncItems<LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT, LB_RESETCONTENT, LB_ADDSTRING>(window, list->Items());
         if (SendMessageW(window, LB_GETCURSEL, 0, 0) != list->ItemIndex())
             SendMessageW(window, LB_SETCURSEL, WPARAM(list->ItemIndex()), 0);
+        if (auto* checks = dynamic_cast<CheckListBox*>(list)) SyncMarks(native, *checks);
     } else if (auto* combo = dynamic_cast<ComboBox*>(&control)) {
         SyncItems<CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT, CB_RESETCONTENT, CB_ADDSTRING>(window, combo->Items());
         if (SendMessageW(window, CB_GETCURSEL, 0, 0) != combo->ItemIndex())
@@ -342,6 +348,37 @@ void Win32Backend::Sync(WinControl& control) {
         const WPARAM check = radio->Checked() ? BST_CHECKED : BST_UNCHECKED;
         if (WPARAM(SendMessageW(window, BM_GETCHECK, 0, 0)) != check) SendMessageW(window, BM_SETCHECK, check, 0);
     }
+}
+
+// Only what differs: each of these repaints the edit, and a loop syncs at every turn.
+void Win32Backend::SyncEdit(NativeWindow& native, const CustomEdit& edit) {
+    HWND window = native.hwnd;
+    const std::string text = edit.EditText();
+    const bool changed = SetTextIfChanged(window, ToWide(text));
+    const auto* rich = dynamic_cast<const RichEdit*>(&edit);
+    if (rich) ShowLineStyles(window, *rich, measure_, changed, native.styles);
+    int from = edit.SelStart(), to = edit.SelStart() + edit.SelLength();
+    if (rich) {
+        from = ToControlPosition(text, from);
+        to = ToControlPosition(text, to);
+    }
+    DWORD shownFrom = 0, shownTo = 0;
+    SendMessageW(window, EM_GETSEL, WPARAM(&shownFrom), LPARAM(&shownTo));
+    if (int(shownFrom) != from || int(shownTo) != to) SendMessageW(window, EM_SETSEL, WPARAM(from), LPARAM(to));
+    if (((GetWindowLongW(window, GWL_STYLE) & ES_READONLY) != 0) != edit.ReadOnly())
+        SendMessageW(window, EM_SETREADONLY, edit.ReadOnly(), 0);
+}
+
+// A check list's items are as high as the framework has them (a press finds its item the same
+// way in both), and a changed mark is drawn again.
+void Win32Backend::SyncMarks(NativeWindow& native, const CheckListBox& list) {
+    if (SendMessageW(native.hwnd, LB_GETITEMHEIGHT, 0, 0) != list.ItemHeight())
+        SendMessageW(native.hwnd, LB_SETITEMHEIGHT, 0, LPARAM(list.ItemHeight()));
+    std::vector<bool> marks(std::size_t(list.Items().Count()));
+    for (int i = 0; i < list.Items().Count(); ++i) marks[std::size_t(i)] = list.Checked(i);
+    if (marks == native.checks) return;
+    native.checks = std::move(marks);
+    InvalidateRect(native.hwnd, nullptr, FALSE);
 }
 
 void Win32Backend::SyncTree(WinControl& control) {

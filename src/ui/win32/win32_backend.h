@@ -12,7 +12,9 @@
 // one; a window whose control goes away gives its children's windows to the parking window
 // first, so that no window outlives the control it stands for, nor goes before it. A window
 // destroyed from outside (the host's window went, and the forms it owned with it) is
-// forgotten: changes to its control are ignored from then on.
+// forgotten: changes to its control are ignored until the control's window is next needed
+// (a form shown again), when it gets a new one. A window that cannot be made throws UiError
+// and takes down what was made of its children.
 //
 // What a form's handler throws from inside a window procedure is kept and thrown again from
 // the next Wait, into the loop that waited; nothing leaves a window procedure.
@@ -27,6 +29,11 @@
 
 #include "src/ui/backend.h"
 #include "src/ui/win32/system_measure.h"
+
+namespace pt::ui {
+class CheckListBox;
+class CustomEdit;
+}
 
 namespace pt::ui::win32 {
 
@@ -80,6 +87,8 @@ private:
     void Sync(WinControl& control);
     void SyncTree(WinControl& control);
     void SyncAll();
+    void SyncMarks(NativeWindow& native, const CheckListBox& list);
+    void SyncEdit(NativeWindow& native, const CustomEdit& edit);
 
     // The window procedures' side (window_procedure.cpp): true with `result` when the message
     // was taken, false to let the window's own procedure have it.
@@ -87,9 +96,14 @@ private:
                std::intptr_t& result);
     bool RouteKey(NativeWindow& window, unsigned msg, std::uintptr_t wParam);
     bool RouteCommand(std::uintptr_t wParam, std::intptr_t lParam);
+    bool ColorChild(NativeWindow& native, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result);
+    bool ToggleMarkAt(void* window, CheckListBox& list, std::intptr_t lParam);
     void KeepFailure();
 
     SystemMeasure measure_;
+    // The rich edit control's module (null when it cannot be loaded: rich edits then fail
+    // to get a window, as any window that cannot be made).
+    void* richEdit_ = nullptr;
     Application* app_ = nullptr;
     std::uint32_t owner_ = 0;
     void* parking_ = nullptr;

@@ -1,10 +1,13 @@
 #include "src/ui/win32/window_painter.h"
 
+#include <algorithm>
 #include <string>
 
 #include "src/platform/win32/wide_text.h"
 #include "src/ui/form.h"
+#include "src/ui/image.h"
 #include "src/ui/label.h"
+#include "src/ui/list_box.h"
 #include "src/ui/page_control.h"
 #include "src/ui/panel.h"
 #include "src/ui/radio_group.h"
@@ -87,6 +90,25 @@ void PaintShape(HDC dc, const Shape& shape, const SystemMeasure& measure) {
     }
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
+}
+
+// A system icon at its own size: centred in the image, or at its top left corner; stretched
+// to fill it.
+void PaintImage(HDC dc, const Image& image) {
+    if (image.SystemIcon() == 0) return;
+    HICON icon = LoadIconW(nullptr, MAKEINTRESOURCEW(image.SystemIcon()));
+    if (!icon) return;
+    const Rect r = image.BoundsRect();
+    int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
+    int left = r.left, top = r.top;
+    if (image.Stretch()) {
+        width = r.Width();
+        height = r.Height();
+    } else if (image.Center()) {
+        left += (r.Width() - width) / 2;
+        top += (r.Height() - height) / 2;
+    }
+    DrawIconEx(dc, left, top, icon, width, height, 0, nullptr, DI_NORMAL);
 }
 
 UINT BevelEdge(Bevel bevel, bool outer) {
@@ -174,8 +196,38 @@ void PaintWindow(HWND window, const WinControl& control, const SystemMeasure& me
         if (!child->Visible()) continue;
         if (auto* label = dynamic_cast<const Label*>(child)) PaintLabel(dc, *label, measure);
         else if (auto* shape = dynamic_cast<const Shape*>(child)) PaintShape(dc, *shape, measure);
+        else if (auto* image = dynamic_cast<const Image*>(child)) PaintImage(dc, *image);
     }
     EndPaint(window, &ps);
+}
+
+void PaintCheckListItem(const DRAWITEMSTRUCT& item, const CheckListBox& list, const SystemMeasure& measure) {
+    HDC dc = item.hDC;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    FillRect(dc, &item.rcItem,
+             static_cast<HBRUSH>(measure.BrushOf(selected ? colors::kHighlight : list.GetColor())));
+    if (int(item.itemID) < 0 || int(item.itemID) >= list.Items().Count()) {
+        if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
+        return;
+    }
+    const int index = int(item.itemID);
+    // The mark's box where a click toggles it.
+    const int side = std::min<int>(CheckListBox::kCheckBoxWidth - 4, item.rcItem.bottom - item.rcItem.top - 2);
+    const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - side) / 2;
+    RECT box{item.rcItem.left + 2, top, item.rcItem.left + 2 + side, top + side};
+    DrawFrameControl(dc, &box, DFC_BUTTON,
+                     DFCS_BUTTONCHECK | DFCS_FLAT | (list.Checked(index) ? DFCS_CHECKED : 0) |
+                         (list.Enabled() ? 0 : DFCS_INACTIVE));
+    RECT text = item.rcItem;
+    text.left += CheckListBox::kCheckBoxWidth + 2;
+    HGDIOBJ previous = SelectObject(dc, static_cast<HFONT>(measure.FontOf(list.GetFont())));
+    SetBkMode(dc, TRANSPARENT);
+    const Color ink = !list.Enabled() ? colors::kGrayText : selected ? colors::kHighlightText : list.GetFont().color;
+    SetTextColor(dc, Plain(measure, ink));
+    const std::wstring wide = ToWide(list.Items()[index]);
+    DrawTextW(dc, wide.c_str(), int(wide.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
+    SelectObject(dc, previous);
+    if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
 }
 
 }  // namespace pt::ui::win32

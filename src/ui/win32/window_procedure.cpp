@@ -15,6 +15,7 @@
 #include "src/ui/list_box.h"
 #include "src/ui/window_input.h"
 #include "src/ui/win32/native_window.h"
+#include "src/ui/win32/rich_edit_view.h"
 #include "src/ui/win32/window_painter.h"
 
 namespace pt::ui::win32 {
@@ -103,6 +104,10 @@ bool Win32Backend::Route(NativeWindow& native, unsigned msg, std::uintptr_t wPar
         return false;  // the control's own procedure shows its caret
     case WM_LBUTTONDOWN:
         if (dynamic_cast<Button*>(&control) || dynamic_cast<RadioButton*>(&control)) return false;  // BN_CLICKED
+        if (auto* checks = dynamic_cast<CheckListBox*>(&control); checks && ToggleMarkAt(window, *checks, lParam)) {
+            SyncAll();
+            if (NativeWindowOf(window) != &native) return true;  // the handler took the list away
+        }
         if (dynamic_cast<CustomEdit*>(&control) || dynamic_cast<ListBox*>(&control) ||
             dynamic_cast<ComboBox*>(&control)) {
             input.FocusMoved(handle);
@@ -114,10 +119,16 @@ bool Win32Backend::Route(NativeWindow& native, unsigned msg, std::uintptr_t wPar
     case WM_LBUTTONUP:
         if (auto* edit = dynamic_cast<CustomEdit*>(&control)) {
             result = WindowProcedureAccess::Default(native.original, window, msg, wParam, lParam);
-            DWORD from = 0, to = 0;
-            SendMessageW(window, EM_GETSEL, WPARAM(&from), LPARAM(&to));
-            edit->SetSelStart(int(from));
-            edit->SetSelLength(int(to - from));
+            DWORD shownFrom = 0, shownTo = 0;
+            SendMessageW(window, EM_GETSEL, WPARAM(&shownFrom), LPARAM(&shownTo));
+            int from = int(shownFrom), to = int(shownTo);
+            if (dynamic_cast<RichEdit*>(edit)) {
+                const std::string text = edit->EditText();
+                from = FromControlPosition(text, from);
+                to = FromControlPosition(text, to);
+            }
+            edit->SetSelStart(from);
+            edit->SetSelLength(to - from);
             return true;
         }
         return false;
@@ -149,6 +160,20 @@ bool Win32Backend::Route(NativeWindow& native, unsigned msg, std::uintptr_t wPar
         }
         return false;
     }
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+        return ColorChild(native, wParam, lParam, result);
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        const NativeWindow* child = NativeWindowOf(item->hwndItem);
+        const auto* checks = child && child->backend == this ? dynamic_cast<const CheckListBox*>(child->control) : nullptr;
+        if (!checks) return false;
+        PaintCheckListItem(*item, *checks, measure_);
+        result = TRUE;
+        return true;
+    }
     case WM_ERASEBKGND:
         if (!ownClass) return false;
         EraseBackground(reinterpret_cast<HDC>(wParam), window, control, measure_);
@@ -161,6 +186,34 @@ bool Win32Backend::Route(NativeWindow& native, unsigned msg, std::uintptr_t wPar
     default:
         return false;
     }
+}
+
+// The control's colours on its window: its font's colour on its own. A disabled control keeps
+// the system's gray. A combo box's own edit and list ask the combo box.
+bool Win32Backend::ColorChild(NativeWindow& native, std::uintptr_t wParam, std::intptr_t lParam,
+                              std::intptr_t& result) {
+    const NativeWindow* child = NativeWindowOf(reinterpret_cast<HWND>(lParam));
+    if (!child && dynamic_cast<ComboBox*>(native.control)) child = &native;
+    if (!child || child->backend != this || !child->control->Enabled()) return false;
+    const WinControl& control = *child->control;
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    SetTextColor(dc, COLORREF(measure_.ResolveColor(control.GetFont().color)));
+    SetBkColor(dc, COLORREF(measure_.ResolveColor(control.GetColor())));
+    result = reinterpret_cast<std::intptr_t>(measure_.BrushOf(control.GetColor()));
+    return true;
+}
+
+// A press on an item's mark selects the item and toggles its mark, as the framework's own
+// press does; the list's own procedure then tells of the selection. True when toggled.
+bool Win32Backend::ToggleMarkAt(void* window, CheckListBox& list, std::intptr_t lParam) {
+    const Point at = ClientPoint(lParam);
+    if (at.x >= CheckListBox::kCheckBoxWidth) return false;
+    const LRESULT hit = SendMessageW(static_cast<HWND>(window), LB_ITEMFROMPOINT, 0, lParam);
+    if (HIWORD(hit) != 0) return false;  // below the last item
+    // The item is the selected one by the time its mark's handler runs, as in the framework.
+    list.SetItemIndex(int(LOWORD(hit)));
+    list.ToggleByUser(int(LOWORD(hit)));
+    return true;
 }
 
 bool Win32Backend::RouteKey(NativeWindow& native, unsigned msg, std::uintptr_t wParam) {

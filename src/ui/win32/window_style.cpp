@@ -9,6 +9,8 @@
 #include "src/ui/form.h"
 #include "src/ui/list_box.h"
 #include "src/ui/memo.h"
+#include "src/ui/rich_edit.h"
+#include "src/ui/win32/rich_edit_view.h"
 
 namespace pt::ui::win32 {
 namespace {
@@ -22,7 +24,9 @@ WindowStyle EditStyle(const CustomEdit& edit) {
     }
     if (edit.ReadOnly()) style |= ES_READONLY;
     const unsigned long exStyle = edit.GetBorderStyle() == BorderStyle::Single ? WS_EX_CLIENTEDGE : 0;
-    return {L"EDIT", style, exStyle, false};
+    // Lines in their own styles need the rich edit control (rich_edit_view.h).
+    const wchar_t* kind = dynamic_cast<const RichEdit*>(&edit) ? kRichEditClass : L"EDIT";
+    return {kind, style, exStyle, false};
 }
 
 WindowStyle FormStyle(const Form& form) {
@@ -55,8 +59,10 @@ WindowStyle StyleOf(const WinControl& control) {
     }
     if (auto* list = dynamic_cast<const ListBox*>(&control)) {
         const unsigned long exStyle = list->GetBorderStyle() == BorderStyle::Single ? WS_EX_CLIENTEDGE : 0;
-        return {L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS, exStyle,
-                false};
+        unsigned long style = WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS;
+        // No standard list draws check marks: its parent draws each item (window_painter).
+        if (dynamic_cast<const CheckListBox*>(list)) style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
+        return {L"LISTBOX", style, exStyle, false};
     }
     return {kContainerClass, WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, true};
 }
