@@ -46,6 +46,10 @@ cmake -S . -B build-win32 -G Ninja "${cache[@]}" -DCMAKE_BUILD_TYPE=Release \
 cmake --build build-win32 -j "$jobs"
 pt_start_display
 pt_start_wine "$(pwd)/build-win32/wine-prefix"
+if ! wine build-win32/tests/pt_window_probe.exe </dev/null; then
+  echo "Wine makes no window on display $DISPLAY; what Wine says of it:" >&2
+  WINEDEBUG=err+all wine build-win32/tests/pt_window_probe.exe </dev/null 2>&1 | tail -20 >&2 || true
+fi
 # Each suite is one Wine program; two at a time keep both cores busy.
 ctest --test-dir build-win32 --output-on-failure -j "$jobs" --timeout 1800
 elapsed "Windows pass"
