@@ -383,6 +383,34 @@ TEST_F(Win32BackendTest, WindowsGoWithTheirControlsAndControlsOutliveWindowsTake
     (void)editWindow;
 }
 
+// The system activating a form (the operator clicks it) makes it the framework's active form,
+// with the events of both forms; a window outside the application coming and going between
+// changes nothing, as the application's active form stays the same.
+TEST_F(Win32BackendTest, TheSystemsActivationMovesTheFrameworksActiveForm) {
+    std::vector<std::string> log;
+    Form second(*app);
+    second.SetName("fmSecond");
+    second.SetBounds(400, 80, 200, 100);
+    for (Form* f : {form.get(), &second}) {
+        f->OnActivate = [&](Form& which) { log.push_back("activate " + which.Name()); };
+        f->OnDeactivate = [&](Form& which) { log.push_back("deactivate " + which.Name()); };
+    }
+    form->Show();
+    second.Show();
+    form->Activate();
+    edit->SetFocus();
+    log.clear();
+    SetActiveWindow(Hwnd(second.Handle()));
+    EXPECT_EQ(app->ActiveForm(), &second);
+    SetActiveWindow(host);
+    SetActiveWindow(Hwnd(second.Handle()));
+    SetActiveWindow(Hwnd(form->Handle()));
+    EXPECT_EQ(app->ActiveForm(), form.get());
+    EXPECT_EQ(GetFocus(), Hwnd(edit->Handle())) << "the focus goes back to the form's active control";
+    EXPECT_EQ(log, (std::vector<std::string>{"deactivate fmOrder", "activate fmSecond", "deactivate fmSecond",
+                                             "activate fmOrder"}));
+}
+
 TEST_F(Win32BackendTest, AWindowThatCannotBeMadeIsAnErrorAndLeavesNothingHalfMade) {
     // The form's own window; a control's, after a sibling's window was made whole.
     for (int allowed : {0, 3}) {
