@@ -40,9 +40,11 @@ enum TextFormat : unsigned {
 // Destroyed comes before the control's handle is forgotten; Parent when the control is put
 // on a parent (taken off without a new one, its window stays until it gets one or goes);
 // Focused to the control that became its form's active control; Activated to the form that
-// became the application's active form.
+// became the application's active form; Content when what the control shows besides its text
+// changed (list items and selection, check marks, a radio button's check, line styles): the
+// backend may bring the window in line later, before the system next waits for input.
 enum class WindowChange {
-    Destroyed, Parent, Shown, Hidden, Bounds, Text, Enabled, Region, BroughtToFront, Focused, Activated
+    Destroyed, Parent, Shown, Hidden, Bounds, Text, Enabled, Region, BroughtToFront, Focused, Activated, Content
 };
 
 class Backend {

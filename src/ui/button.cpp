@@ -1,5 +1,6 @@
 #include "src/ui/button.h"
 
+#include "src/ui/backend.h"
 #include "src/ui/form.h"
 
 namespace pt::ui {
@@ -48,6 +49,7 @@ RadioButton::RadioButton(Component* owner) : WinControl(owner) {
 
 void RadioButton::SetChecked(bool checked) {
     checked_ = checked;
+    Changed(WindowChange::Content);
     if (!checked || !Parent()) return;
     for (Control* c : Parent()->Controls())
         if (auto* other = dynamic_cast<RadioButton*>(c); other && other != this) other->checked_ = false;

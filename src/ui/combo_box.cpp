@@ -1,6 +1,7 @@
 #include "src/ui/combo_box.h"
 
 #include "src/base/win1251.h"
+#include "src/ui/backend.h"
 
 namespace pt::ui {
 
@@ -27,6 +28,7 @@ ComboBox::ComboBox(Component* owner) : WinControl(owner) {
 }
 
 void ComboBox::ItemsChanged() {
+    Changed(WindowChange::Content);
     if (items_.Empty()) {
         itemIndex_ = -1;
         WinControl::SetText({});
@@ -41,6 +43,7 @@ void ComboBox::ItemsChanged() {
 void ComboBox::SetItemIndex(int index) {
     if (index < -1 || index >= items_.Count()) index = -1;
     itemIndex_ = index;
+    Changed(WindowChange::Content);
     WinControl::SetText(index >= 0 ? items_[index] : std::string());
 }
 

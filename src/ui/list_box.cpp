@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "src/ui/backend.h"
+
 namespace pt::ui {
 
 const ClassInfo& ListBox::StaticClass() {
@@ -28,9 +30,13 @@ ListBox::ListBox(Component* owner) : WinControl(owner) {
 
 void ListBox::ItemsChanged() {
     if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
+    Changed(WindowChange::Content);
 }
 
-void ListBox::SetItemIndex(int index) { itemIndex_ = (index >= 0 && index < items_.Count()) ? index : -1; }
+void ListBox::SetItemIndex(int index) {
+    itemIndex_ = (index >= 0 && index < items_.Count()) ? index : -1;
+    Changed(WindowChange::Content);
+}
 
 int ListBox::ItemAtPos(Point p) const {
     if (p.x < 0 || p.y < 0 || p.x >= ClientSize().width) return -1;
@@ -83,6 +89,7 @@ bool CheckListBox::Checked(int index) const {
 
 void CheckListBox::SetChecked(int index, bool checked) {
     if (index >= 0 && index < int(checked_.size())) checked_[std::size_t(index)] = checked;
+    Changed(WindowChange::Content);
 }
 
 void CheckListBox::ToggleByUser(int index) {

@@ -20,6 +20,7 @@ void RichEdit::AddLine(std::string text, LineStyle style) {
     Lines().Add(std::move(text));
     styles_.resize(std::size_t(Lines().Count()));
     styles_.back() = style;
+    Changed(WindowChange::Content);
 }
 
 LineStyle RichEdit::Style(int line) const {
@@ -28,6 +29,7 @@ LineStyle RichEdit::Style(int line) const {
 
 void RichEdit::SetStyle(int line, LineStyle style) {
     if (line >= 0 && line < int(styles_.size())) styles_[std::size_t(line)] = style;
+    Changed(WindowChange::Content);
 }
 
 int RichEdit::CaretLine() const {

@@ -185,6 +185,30 @@ TEST_F(DrawnControlsTest, RichEditShowsEachLineInItsStyle) {
     EXPECT_EQ(format.crTextColor, COLORREF(colors::kGreen));
 }
 
+// A host's message changes the form while no loop of the module runs: the windows catch up
+// as soon as the host's own loop dispatches what is waiting.
+TEST_F(DrawnControlsTest, ChangesMadeOutsideTheModulesLoopsShowOnceTheHostsLoopRuns) {
+    form->Show();
+    HWND list = Hwnd(checks->Handle());
+    HWND lines = Hwnd(history->Handle());
+    checks->Items().Add(std::string("Ремонт"_w1251));
+    checks->SetChecked(3, true);
+    history->AddLine(std::string("19.12.2026"), {true, colors::kNavy});
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3) << "nothing yet: no loop has run";
+
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 4);
+    EXPECT_GT(DarkPixels(list, MarkOf(3)), 0);
+    const LONG start = LONG(SendMessageW(lines, EM_LINEINDEX, 3, 0));
+    CHARRANGE range{start, start + 2};
+    SendMessageW(lines, EM_EXSETSEL, 0, LPARAM(&range));
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof format;
+    SendMessageW(lines, EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
+    EXPECT_NE(format.dwEffects & CFE_BOLD, 0u) << "the new line came in its style";
+}
+
 TEST(RichEditPositions, CrLfBreaksAreOneCharacterInTheControl) {
     const std::string text = "ab\r\ncd\r\n\r\ne";
     struct Case {

@@ -28,6 +28,9 @@ struct Win32Backend::NativeWindow {
 };
 
 inline constexpr const wchar_t* kNativeWindowProperty = L"PtServiceNativeWindow";
+inline constexpr const wchar_t* kBackendProperty = L"PtServiceBackend";
+// Posted to the parking window: bring every shown form's windows in line.
+inline constexpr UINT kSyncMessage = WM_APP + 0x51;
 
 // Windows' handles are 32-bit values, in a 32-bit process and in a 64-bit one alike.
 inline HWND ToHwnd(std::uint32_t handle) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle)); }

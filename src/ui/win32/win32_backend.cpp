@@ -112,6 +112,7 @@ Win32Backend::Win32Backend() : richEdit_(LoadLibraryW(kRichEditLibrary)) {
         if (richEdit_) FreeLibrary(static_cast<HMODULE>(richEdit_));
         throw UiError("the parking window cannot be made: error " + std::to_string(GetLastError()));
     }
+    SetPropW(static_cast<HWND>(parking_), kBackendProperty, this);
 }
 
 Win32Backend::~Win32Backend() {
@@ -129,6 +130,7 @@ Win32Backend::~Win32Backend() {
     byControl_.clear();
     for (HWND window : left)
         if (IsWindow(window)) DestroyWindow(window);
+    RemovePropW(static_cast<HWND>(parking_), kBackendProperty);
     DestroyWindow(static_cast<HWND>(parking_));
     UnregisterOwnClasses();
     if (richEdit_) FreeLibrary(static_cast<HMODULE>(richEdit_));
@@ -193,6 +195,10 @@ void Win32Backend::MakeChildWindows(WinControl& control) {
 }
 
 void Win32Backend::WindowChanged(Control& control, WindowChange change) {
+    if (change == WindowChange::Content) {
+        PostSync();
+        return;
+    }
     auto* windowed = dynamic_cast<WinControl*>(&control);
     if (!windowed) {
         // Labels, shapes and images are drawn by the window they stand on.
@@ -284,6 +290,8 @@ void Win32Backend::Mirror(Control& control, WindowChange change) {
     case WindowChange::Activated:
         SetActiveWindow(window);
         break;
+    case WindowChange::Content:
+        break;  // WindowChanged posts a sync
     }
 }
 
@@ -385,6 +393,13 @@ void Win32Backend::SyncTree(WinControl& control) {
     Sync(control);
     for (Control* child : control.Controls())
         if (auto* windowed = dynamic_cast<WinControl*>(child)) SyncTree(*windowed);
+}
+
+// Changes made outside the module's loops (a host's message filling a list) are shown once
+// the host's loop runs again: one sync for all of them, however many there were.
+void Win32Backend::PostSync() {
+    if (syncPosted_) return;
+    syncPosted_ = PostMessageW(static_cast<HWND>(parking_), kSyncMessage, 0, 0) != FALSE;
 }
 
 void Win32Backend::SyncAll() {

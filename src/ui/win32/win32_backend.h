@@ -87,6 +87,7 @@ private:
     void Sync(WinControl& control);
     void SyncTree(WinControl& control);
     void SyncAll();
+    void PostSync();
     void SyncMarks(NativeWindow& native, const CheckListBox& list);
     void SyncEdit(NativeWindow& native, const CustomEdit& edit);
 
@@ -113,6 +114,7 @@ private:
     // messages that come back are not the user's.
     int mirroring_ = 0;
     std::exception_ptr failure_;
+    bool syncPosted_ = false;
     struct ModalState {
         std::vector<void*> disabled;
         void* focus = nullptr;

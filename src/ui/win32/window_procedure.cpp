@@ -50,7 +50,10 @@ Point ClientCentre(HWND window) {
 struct WindowProcedureAccess {
     static LRESULT Dispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
         Win32Backend::NativeWindow* native = NativeWindowOf(window);
-        if (!native) return DefWindowProcW(window, msg, wParam, lParam);
+        if (!native) {
+            if (msg == kSyncMessage) RunPostedSync(window);
+            return DefWindowProcW(window, msg, wParam, lParam);
+        }
         const WNDPROC original = native->original;
         Win32Backend& backend = *native->backend;
         if (msg == WM_NCDESTROY) {
@@ -68,6 +71,18 @@ struct WindowProcedureAccess {
         // What the framework did may have destroyed the window.
         if (NativeWindowOf(window) != native) return 0;
         return Default(original, window, msg, wParam, lParam);
+    }
+
+    // The parking window carries its backend for the syncs it posts to itself.
+    static void RunPostedSync(HWND parking) {
+        auto* backend = static_cast<Win32Backend*>(GetPropW(parking, kBackendProperty));
+        if (!backend) return;
+        backend->syncPosted_ = false;
+        try {
+            backend->SyncAll();
+        } catch (...) {
+            backend->KeepFailure();
+        }
     }
 
     static LRESULT Default(WNDPROC original, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
