@@ -57,6 +57,17 @@ int DarkPixels(HWND window, RECT r) {
     return PixelsWhere(window, r, [](COLORREF p) { return GetRValue(p) + GetGValue(p) + GetBValue(p) < 200; });
 }
 
+// The character format of a rich edit's line, read at its second and third characters.
+CHARFORMAT2W LineFormat(HWND window, int line) {
+    const LONG start = LONG(SendMessageW(window, EM_LINEINDEX, WPARAM(line), 0));
+    CHARRANGE range{start + 1, start + 3};
+    SendMessageW(window, EM_EXSETSEL, 0, LPARAM(&range));
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof format;
+    SendMessageW(window, EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
+    return format;
+}
+
 class DrawnControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -152,12 +163,7 @@ TEST_F(DrawnControlsTest, RichEditShowsEachLineInItsStyle) {
     for (const Expected& e : {Expected{0, true, COLORREF(colors::kNavy)}, Expected{1, false, ink},
                               Expected{2, false, COLORREF(colors::kRed)}}) {
         SCOPED_TRACE(e.line);
-        const LONG start = LONG(SendMessageW(window, EM_LINEINDEX, WPARAM(e.line), 0));
-        CHARRANGE range{start + 1, start + 3};
-        SendMessageW(window, EM_EXSETSEL, 0, LPARAM(&range));
-        CHARFORMAT2W format{};
-        format.cbSize = sizeof format;
-        SendMessageW(window, EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
+        const CHARFORMAT2W format = LineFormat(window, e.line);
         EXPECT_EQ((format.dwEffects & CFE_BOLD) != 0, e.bold);
         EXPECT_EQ(format.crTextColor, e.color);
     }
@@ -169,18 +175,14 @@ TEST_F(DrawnControlsTest, RichEditShowsEachLineInItsStyle) {
     Settle();
     DWORD from = 0, to = 0;
     SendMessageW(window, EM_GETSEL, WPARAM(&from), LPARAM(&to));
-    EXPECT_EQ(from, DWORD(third - 2 + 2));
+    const int breaksBefore = 2;
+    EXPECT_EQ(from, DWORD(third + 2 - breaksBefore));
     EXPECT_EQ(to, from);
 
     // A restyled line is shown again.
     history->SetStyle(1, {true, colors::kGreen});
     Settle();
-    const LONG start = LONG(SendMessageW(window, EM_LINEINDEX, 1, 0));
-    CHARRANGE range{start, start + 2};
-    SendMessageW(window, EM_EXSETSEL, 0, LPARAM(&range));
-    CHARFORMAT2W format{};
-    format.cbSize = sizeof format;
-    SendMessageW(window, EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
+    const CHARFORMAT2W format = LineFormat(window, 1);
     EXPECT_NE(format.dwEffects & CFE_BOLD, 0u);
     EXPECT_EQ(format.crTextColor, COLORREF(colors::kGreen));
 }
@@ -200,13 +202,7 @@ TEST_F(DrawnControlsTest, ChangesMadeOutsideTheModulesLoopsShowOnceTheHostsLoopR
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 4);
     EXPECT_GT(DarkPixels(list, MarkOf(3)), 0);
-    const LONG start = LONG(SendMessageW(lines, EM_LINEINDEX, 3, 0));
-    CHARRANGE range{start, start + 2};
-    SendMessageW(lines, EM_EXSETSEL, 0, LPARAM(&range));
-    CHARFORMAT2W format{};
-    format.cbSize = sizeof format;
-    SendMessageW(lines, EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&format));
-    EXPECT_NE(format.dwEffects & CFE_BOLD, 0u) << "the new line came in its style";
+    EXPECT_NE(LineFormat(lines, 3).dwEffects & CFE_BOLD, 0u) << "the new line came in its style";
 }
 
 TEST(RichEditPositions, CrLfBreaksAreOneCharacterInTheControl) {
