@@ -16,6 +16,7 @@
 #include "tests/host/scripted_exchange.h"
 #include "tests/host/test_host.h"
 #include "tests/win32/refused_windows.h"
+#include "tests/win32/window_class.h"
 
 namespace pt::dll_testing {
 namespace {
@@ -23,13 +24,7 @@ namespace {
 using testing::Message;
 using testing::TestHost;
 
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    std::wstring lower = name;
-    for (wchar_t& c : lower) c = wchar_t(towlower(c));
-    return lower;
-}
+using win32_testing::ClassOf;
 
 // The build's screenshots folder (an ASCII path) and a file in it.
 std::wstring ScreenshotPath(std::wstring_view name) {

@@ -26,6 +26,7 @@
 #include "src/ui/ui_error.h"
 #include "src/ui/win32/win32_backend.h"
 #include "tests/win32/refused_windows.h"
+#include "tests/win32/window_class.h"
 
 namespace pt::ui::win32 {
 namespace {
@@ -95,13 +96,7 @@ end
 
 HWND Hwnd(std::uint32_t handle) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle)); }
 
-std::string ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    std::string narrow = platform::win32::FromWide(name);
-    for (char& c : narrow) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return narrow;
-}
+using win32_testing::ClassOf;
 
 std::string TextOf(HWND window) {
     wchar_t text[256] = {};
@@ -173,14 +168,14 @@ TEST_F(Win32BackendTest, ControlsBecomeWindowsOfTheirKindWhenTheFormIsShown) {
 
     struct Expected {
         WinControl* control;
-        const char* windowClass;
+        const wchar_t* windowClass;
         WinControl* parent;
     };
     auto& panel = form->Get<Panel>("pnlTop");
-    for (const Expected& e : std::vector<Expected>{{&panel, "ptservicecontainer", form.get()},
-                                                   {edit, "edit", &panel},
-                                                   {list, "listbox", form.get()},
-                                                   {ok, "button", form.get()}}) {
+    for (const Expected& e : std::vector<Expected>{{&panel, L"ptservicecontainer", form.get()},
+                                                   {edit, L"edit", &panel},
+                                                   {list, L"listbox", form.get()},
+                                                   {ok, L"button", form.get()}}) {
         SCOPED_TRACE(e.control->Name());
         HWND window = Hwnd(e.control->Handle());
         ASSERT_TRUE(IsWindow(window));
