@@ -44,11 +44,19 @@ trap 'pt_stop_wine; pt_stop_display' EXIT
 cmake -S . -B build-win32 -G Ninja "${cache[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.toolchain.cmake
 cmake --build build-win32 -j "$jobs"
+# Wine must be able to make windows before the suites that show forms run: when it cannot,
+# say why, and start the display and Wine once more.
+probe() { wine build-win32/tests/pt_window_probe.exe </dev/null; }
 pt_start_display
 pt_start_wine "$(pwd)/build-win32/wine-prefix"
-if ! wine build-win32/tests/pt_window_probe.exe </dev/null; then
+if ! probe; then
   echo "Wine makes no window on display $DISPLAY; what Wine says of it:" >&2
-  WINEDEBUG=err+all wine build-win32/tests/pt_window_probe.exe </dev/null 2>&1 | tail -20 >&2 || true
+  WINEDEBUG=err+all probe 2>&1 | tail -20 >&2 || true
+  pt_stop_wine
+  pt_stop_display
+  pt_start_display
+  pt_start_wine "$(pwd)/build-win32/wine-prefix"
+  probe || echo "still no window: the suites that show forms will fail" >&2
 fi
 # Each suite is one Wine program; two at a time keep both cores busy.
 ctest --test-dir build-win32 --output-on-failure -j "$jobs" --timeout 1800
