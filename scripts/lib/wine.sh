@@ -53,7 +53,8 @@ pt_wine_emulated() {
 
 # A fresh 32-bit prefix for this run and one persistent wineserver, so that each program
 # starts fast; a crashing program ends at once instead of waiting in the debugger.
-# pt_stop_wine stops that server by its process id.
+# pt_stop_wine stops that server, with every Wine process of the prefix, and waits for it by
+# its process id.
 pt_start_wine() {
   local prefix=$1
   export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX=$prefix WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
@@ -106,6 +107,9 @@ pt_stop_display() {
 
 pt_stop_wine() {
   if [[ -n ${PT_WINESERVER_PID:-} ]]; then
+    # The server takes every Wine process of the prefix with it (services.exe and the rest
+    # outlive a server that is only killed).
+    wineserver -k 2>/dev/null || true
     kill "$PT_WINESERVER_PID" 2>/dev/null || true
     wait "$PT_WINESERVER_PID" 2>/dev/null || true
     PT_WINESERVER_PID=
