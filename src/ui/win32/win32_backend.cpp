@@ -403,6 +403,9 @@ void Win32Backend::PostSync() {
 }
 
 void Win32Backend::SyncAll() {
+    // Any sync does what a posted one would; a post some loop took without dispatching it
+    // does not stop the next one.
+    syncPosted_ = false;
     if (!app_) return;
     // A copy: syncing sends messages, and nothing the forms do may run from them, but the
     // list must not be walked while it could change.

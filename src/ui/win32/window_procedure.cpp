@@ -77,7 +77,6 @@ struct WindowProcedureAccess {
     static void RunPostedSync(HWND parking) {
         auto* backend = static_cast<Win32Backend*>(GetPropW(parking, kBackendProperty));
         if (!backend) return;
-        backend->syncPosted_ = false;
         try {
             backend->SyncAll();
         } catch (...) {
