@@ -58,6 +58,9 @@ pt_wine_emulated() {
 pt_start_wine() {
   local prefix=$1
   export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX=$prefix WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+  # Wine names files in the locale's character set: without a UTF-8 locale (a bare CI
+  # environment has none) no Cyrillic file or folder name can be made.
+  export LC_ALL=C.UTF-8 LANG=C.UTF-8
   rm -rf "$prefix"
   mkdir -p "$prefix"
   wineserver -f -p &
