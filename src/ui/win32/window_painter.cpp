@@ -127,9 +127,7 @@ void PaintFrame(HDC dc, RECT client, const WinControl& control, const SystemMeas
     if (caption.empty()) return;
     const Size extent = measure.TextExtent(control.GetFont(), caption);
     RECT text{8, 0, 8 + extent.width + 4, line};
-    HBRUSH face = CreateSolidBrush(Plain(measure, control.GetColor()));
-    FillRect(dc, &text, face);
-    DeleteObject(face);
+    FillRect(dc, &text, static_cast<HBRUSH>(measure.BrushOf(control.GetColor())));
     text.left += 2;
     DrawTextIn(dc, control, measure, caption, text, DT_LEFT | DT_SINGLELINE);
 }
@@ -183,9 +181,7 @@ void PaintSelf(HDC dc, HWND window, const WinControl& control, const SystemMeasu
 void EraseBackground(HDC dc, HWND window, const WinControl& control, const SystemMeasure& measure) {
     RECT client{};
     GetClientRect(window, &client);
-    HBRUSH brush = CreateSolidBrush(Plain(measure, control.GetColor()));
-    FillRect(dc, &client, brush);
-    DeleteObject(brush);
+    FillRect(dc, &client, static_cast<HBRUSH>(measure.BrushOf(control.GetColor())));
 }
 
 void PaintWindow(HWND window, const WinControl& control, const SystemMeasure& measure) {
