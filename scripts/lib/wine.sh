@@ -66,7 +66,9 @@ pt_start_wine() {
   wineserver -f -p &
   PT_WINESERVER_PID=$!
   # The first program creates the prefix; wineboot waits until it is ready.
-  wineboot -i >/dev/null 2>&1 || true
+  # A boot that hangs (its server gone) is given up after five minutes; the probe and its
+  # second start deal with what it left.
+  timeout 300 wineboot -i >/dev/null 2>&1 || true
   if pt_wine_emulated; then
     echo "wine prefix ready: $prefix ($(wine --version), through qemu-i386)"
     # Wine's threads do not survive qemu-i386 (two threads sharing a mutex bring the program
