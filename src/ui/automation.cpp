@@ -15,7 +15,7 @@
 #include "src/ui/status_bar.h"
 #include "src/ui/tab_set.h"
 #include "src/ui/ui_error.h"
-#include "src/ui/window_input.h"
+#include "src/ui/user_actions.h"
 
 namespace pt::ui {
 namespace {
@@ -72,6 +72,8 @@ void Automation::Do(std::string description, std::function<void()> action) const
     else action();
 }
 
+std::unique_ptr<UserActions> Automation::Actions() const { return app_->GetBackend().UserActionsFor(*app_); }
+
 Form& Automation::ActiveForm() const {
     Form* f = app_->ActiveForm();
     if (!f) throw AutomationError("no form is active");
@@ -109,36 +111,23 @@ void Automation::Focus(std::string_view control) const {
         RequireUsable(c);
         if (!c.CanFocus()) throw AutomationError("'" + name + "' cannot take the focus");
         // The form may refuse the change (SetFocusedControl); a user sees nothing happen then.
-        WindowInput(*app_).FocusMoved(c.Handle());
+        Actions()->Focus(c);
     });
 }
 
 void Automation::Type(std::string_view text) const {
     Do("type", [*this, text = std::string(text)] {
-        for (char ch : text) WindowInput(*app_).Char(ActiveForm().Handle(), ch);
+        const auto actions = Actions();
+        for (char ch : text) actions->Type(ActiveForm(), ch);
     });
 }
 
 void Automation::PressKey(Key key, ShiftState shift) const {
-    Do("key " + std::to_string(key), [*this, key, shift] {
-        const WindowInput input(*app_);
-        const std::uint32_t window = ActiveForm().Handle();
-        // The key may close or free the form: its character goes to whatever is active
-        // then, and its key-up nowhere when the window is gone.
-        if (!input.KeyDown(window, key, shift)) {
-            const char ch = KeyChar(key, shift);
-            if (ch && app_->ActiveForm()) {
-                const std::uint32_t now = app_->ActiveForm()->Handle();
-                if (shift & kAltKey) input.SysChar(now, ch);
-                else if (!(shift & kCtrlKey)) input.Char(now, ch);
-            }
-        }
-        input.KeyUp(window, key, shift);
-    });
+    Do("key " + std::to_string(key), [*this, key, shift] { Actions()->PressKey(ActiveForm(), key, shift); });
 }
 
 void Automation::AltChar(char ch) const {
-    Do("alt char", [*this, ch] { WindowInput(*app_).SysChar(ActiveForm().Handle(), ch); });
+    Do("alt char", [*this, ch] { Actions()->AltChar(ActiveForm(), ch); });
 }
 
 void Automation::ChooseMenuItem(std::string_view item) const {
@@ -147,7 +136,7 @@ void Automation::ChooseMenuItem(std::string_view item) const {
         if (!mi.Menu()) throw AutomationError("menu item '" + name + "' is in no menu");
         if (!mi.Visible()) throw AutomationError("menu item '" + name + "' is hidden");
         if (!mi.Enabled()) throw AutomationError("menu item '" + name + "' is disabled");
-        WindowInput(*app_).MenuCommand(mi);
+        Actions()->ChooseMenuItem(mi);
     });
 }
 
@@ -158,12 +147,12 @@ void Automation::AnswerModal(std::string_view button) const {
         auto* b = dynamic_cast<Button*>(top.FindComponent(name));
         if (!b) throw AutomationError("modal form '" + top.Name() + "' has no button '" + name + "'");
         RequireUsable(*b);
-        b->Click();
+        Actions()->Press(*b);
     });
 }
 
 void Automation::CloseForm() const {
-    Do("close", [*this] { WindowInput(*app_).CloseBox(ActiveForm().Handle()); });
+    Do("close", [*this] { Actions()->CloseBox(ActiveForm()); });
 }
 
 void Automation::Click(std::string_view control) const {
@@ -185,14 +174,13 @@ void Automation::ClickAt(std::string_view control, Point client) const {
 // A control without a window is clicked through the window it is drawn on, as the
 // windowing system would; another such control on top of it takes the click then.
 void Automation::ClickAtPoint(Control& c, Point client) const {
-    const WindowInput input(*app_);
     if (auto* w = dynamic_cast<WinControl*>(&c)) {
-        input.Click(w->Handle(), client, MouseButton::Left);
+        Actions()->Click(*w, client);
         return;
     }
     WinControl* window = c.Parent();
     if (!window) throw AutomationError("'" + c.Name() + "' is on no window");
-    input.Click(window->Handle(), {c.Left() + client.x, c.Top() + client.y}, MouseButton::Left);
+    Actions()->Click(*window, {c.Left() + client.x, c.Top() + client.y});
 }
 
 void Automation::Select(std::string_view control, int index) const {
@@ -203,12 +191,7 @@ void Automation::Select(std::string_view control, int index) const {
         FillLists(c, s);
         if (index < 0 || index >= int(s.items.size()))
             throw AutomationError("'" + name + "' has no item " + std::to_string(index));
-        if (auto* l = dynamic_cast<ListBox*>(&c)) l->SelectByUser(index);
-        else if (auto* cb = dynamic_cast<ComboBox*>(&c)) cb->SelectByUser(index);
-        else if (auto* t = dynamic_cast<TabSet*>(&c)) t->SelectByUser(index);
-        else if (auto* p = dynamic_cast<PageControl*>(&c)) p->SelectByUser(index);
-        else if (auto* r = dynamic_cast<RadioGroup*>(&c)) r->SelectByUser(index);
-        else throw AutomationError("'" + name + "' has no items to pick from");
+        Actions()->Select(c, index);
     });
 }
 

@@ -1,9 +1,10 @@
 // Automation: what a test or a host emulator does with the forms as a user would, and
-// what it can read back. The user's actions enter through WindowInput (window_input.h),
-// the same entries a native backend feeds real input into. Actions go to the application's active form (the modal form on
-// top, else the active one) unless a control is named "FormName.ControlName". Each action
-// checks what a user could do (the control exists, shows, is enabled) and throws
-// AutomationError otherwise.
+// what it can read back. The backend's UserActions (user_actions.h) deliver the actions:
+// the headless backend's straight through WindowInput (window_input.h), the entries a native
+// backend feeds real input into; the native backend's as window messages to the real
+// windows. Actions go to the application's active form (the modal form on top, else the
+// active one) unless a control is named "FormName.ControlName". Each action checks what a
+// user could do (the control exists, shows, is enabled) and throws AutomationError otherwise.
 //
 // Queued() gives the same actions posted to the application's input queue instead, for a
 // modal loop that starts later to process them in order (answering a dialog that the code
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,7 @@ class Application;
 class Component;
 class Control;
 class Form;
+class UserActions;
 
 struct ControlState {
     std::string name;
@@ -89,6 +92,7 @@ public:
 
 private:
     void Do(std::string description, std::function<void()> action) const;
+    std::unique_ptr<UserActions> Actions() const;
     void ClickAtPoint(Control& c, Point client) const;
     Component& Find(std::string_view path) const;
     template <class T>

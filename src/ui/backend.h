@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +20,7 @@ namespace pt::ui {
 class Application;
 class Control;
 class PopupMenu;
+class UserActions;
 class WinControl;
 
 struct SystemMetrics {
@@ -93,6 +95,10 @@ public:
     // until the user chooses an item (fed back through WindowInput::MenuCommand) or leaves
     // it, and closes it; the headless backend leaves it open for Automation to choose from.
     virtual void MenuOpened(PopupMenu&) {}
+
+    // What delivers Automation's actions to the windows (user_actions.h): by default straight
+    // to WindowInput; a native backend sends them as window messages.
+    virtual std::unique_ptr<UserActions> UserActionsFor(Application& app);
 };
 
 }  // namespace pt::ui

@@ -21,6 +21,7 @@
 #include "src/ui/window_input.h"
 #include "src/ui/win32/native_window.h"
 #include "src/ui/win32/rich_edit_view.h"
+#include "src/ui/win32/window_message_actions.h"
 #include "src/ui/win32/window_style.h"
 
 namespace pt::ui::win32 {
@@ -477,6 +478,10 @@ void Win32Backend::MenuOpened(PopupMenu& menu) {
     MenuItem* item = items[chosen - 1];
     if (std::find(menu.Items().begin(), menu.Items().end(), item) == menu.Items().end()) return;
     if (app_) WindowInput(*app_).MenuCommand(*item);
+}
+
+std::unique_ptr<UserActions> Win32Backend::UserActionsFor(Application& app) {
+    return std::make_unique<WindowMessageActions>(app, *this);
 }
 
 void Win32Backend::KeepFailure() {

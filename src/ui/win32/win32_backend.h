@@ -62,6 +62,8 @@ public:
     // The system's popup menu, items with their shortcut texts, run until the user chooses
     // or leaves it.
     void MenuOpened(PopupMenu& menu) override;
+    // Automation's actions as window messages (window_message_actions.h).
+    std::unique_ptr<UserActions> UserActionsFor(Application& app) override;
 
     // Whether the control has a living window made by this backend.
     bool HasWindow(const WinControl& control) const;
@@ -70,6 +72,7 @@ public:
 
 private:
     friend struct WindowProcedureAccess;
+    friend class WindowMessageActions;
 
     void* WindowOf(const WinControl& control) const;
     void* ParentWindowOf(WinControl& control);
@@ -96,7 +99,7 @@ private:
     bool Route(NativeWindow& window, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam,
                std::intptr_t& result);
     bool RouteKey(NativeWindow& window, unsigned msg, std::uintptr_t wParam);
-    bool RouteCommand(std::uintptr_t wParam, std::intptr_t lParam);
+    bool RouteCommand(NativeWindow& window, std::uintptr_t wParam, std::intptr_t lParam);
     bool ColorChild(NativeWindow& native, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result);
     bool ToggleMarkAt(void* window, CheckListBox& list, std::intptr_t lParam);
     void KeepFailure();

@@ -13,7 +13,9 @@
 #include "src/ui/edit.h"
 #include "src/ui/form.h"
 #include "src/ui/list_box.h"
+#include "src/ui/popup_menu.h"
 #include "src/ui/window_input.h"
+#include "src/ui/win32/menu_commands.h"
 #include "src/ui/win32/native_window.h"
 #include "src/ui/win32/rich_edit_view.h"
 #include "src/ui/win32/window_painter.h"
@@ -151,7 +153,7 @@ bool Win32Backend::Route(NativeWindow& native, unsigned msg, std::uintptr_t wPar
         SyncAll();
         return true;
     case WM_COMMAND:
-        if (!RouteCommand(wParam, lParam)) return false;
+        if (!RouteCommand(native, wParam, lParam)) return false;
         SyncAll();
         return true;
     case WM_CLOSE:
@@ -265,8 +267,14 @@ bool Win32Backend::RouteKey(NativeWindow& native, unsigned msg, std::uintptr_t w
     }
 }
 
-bool Win32Backend::RouteCommand(std::uintptr_t wParam, std::intptr_t lParam) {
+bool Win32Backend::RouteCommand(NativeWindow& window, std::uintptr_t wParam, std::intptr_t lParam) {
     HWND child = reinterpret_cast<HWND>(lParam);
+    // A menu's command to its form: the item with that number (menu_commands.h).
+    if (!child && HIWORD(wParam) == 0) {
+        auto* form = dynamic_cast<Form*>(window.control);
+        MenuItem* item = form ? MenuItemOfCommand(*form, LOWORD(wParam)) : nullptr;
+        return item && WindowInput(*app_).MenuCommand(*item);
+    }
     NativeWindow* native = child ? NativeWindowOf(child) : nullptr;
     if (!native || native->backend != this) return false;
     const WindowInput input(*app_);
