@@ -23,6 +23,7 @@
 #include "src/ui/modal_result.h"
 #include "src/ui/panel.h"
 #include "src/ui/popup_menu.h"
+#include "src/ui/timer.h"
 #include "src/ui/ui_error.h"
 #include "src/ui/win32/win32_backend.h"
 #include "tests/win32/refused_windows.h"
@@ -350,6 +351,35 @@ TEST_F(Win32BackendTest, WhatAHandlerThrowsComesOutOfTheLoopNotTheWindowProcedur
     SendMessageW(Hwnd(ok->Handle()), BM_CLICK, 0, 0);  // returns: nothing left the window procedure
     EXPECT_THROW(app->GetBackend().Wait(platform::MonotonicMs()), std::runtime_error);
     EXPECT_NO_THROW(app->GetBackend().Wait(platform::MonotonicMs())) << "thrown once";
+}
+
+// The workbench moves a frozen clock itself: a dialog's countdown then takes no real time, and
+// what is already in the queue (the operator's answer) still comes before the clock moves.
+TEST(Win32BackendTestClock, LoopsMoveTheFrozenClockToTheirDeadlineOnceNoMessageWaits) {
+    struct Case {
+        bool answered;
+        int result;
+        std::uint64_t moved;
+    };
+    for (const Case c : {Case{false, MR_CANCEL, 10000}, Case{true, MR_OK, 0}}) {
+        SCOPED_TRACE(c.answered ? "answered" : "timed out");
+        platform::SetTestNow(46000.5);
+        Application app(std::make_unique<Win32Backend>(Win32Backend::WaitMode::AdvanceTestClock));
+        app.SetIdleLimitMs(60000);
+        Form dialog(app);
+        dialog.SetBounds(200, 200, 200, 100);
+        auto& yes = Create<Button>(dialog, "btnYes");
+        yes.SetParent(&dialog);
+        yes.SetModalResult(MR_OK);
+        auto& countdown = Create<Timer>(dialog, "tmCountdown");
+        countdown.SetInterval(10000);
+        countdown.OnTimer = [&](Timer&) { dialog.SetModalResult(MR_CANCEL); };
+        if (c.answered) app.Post([&] { PostMessageW(Hwnd(yes.Handle()), BM_CLICK, 0, 0); });
+        const std::uint64_t before = platform::MonotonicMs();
+        EXPECT_EQ(dialog.ShowModal(), c.result);
+        EXPECT_EQ(platform::MonotonicMs() - before, c.moved);
+        platform::UseSystemClock();
+    }
 }
 
 TEST_F(Win32BackendTest, WindowsGoWithTheirControlsAndControlsOutliveWindowsTakenFromThem) {

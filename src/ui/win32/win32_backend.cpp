@@ -101,7 +101,7 @@ private:
 
 }  // namespace
 
-Win32Backend::Win32Backend() : richEdit_(LoadLibraryW(kRichEditLibrary)) {
+Win32Backend::Win32Backend(WaitMode mode) : mode_(mode), richEdit_(LoadLibraryW(kRichEditLibrary)) {
     if (!RegisterOwnClasses(reinterpret_cast<void*>(&WindowProcedure)))
     {
         if (richEdit_) FreeLibrary(static_cast<HMODULE>(richEdit_));
@@ -431,7 +431,12 @@ bool Win32Backend::Wait(std::optional<std::uint64_t> untilMs) {
         return std::optional<bool>(true);
     };
     std::optional<bool> dispatched = dispatchOne();
-    if (dispatched && !*dispatched) {
+    bool canArrive = true;
+    if (dispatched && !*dispatched && mode_ == WaitMode::AdvanceTestClock) {
+        if (!untilMs) canArrive = false;
+        else if (const std::uint64_t now = platform::MonotonicMs(); *untilMs > now)
+            platform::AdvanceTestClock(*untilMs - now);
+    } else if (dispatched && !*dispatched) {
         DWORD timeout = INFINITE;
         if (untilMs) {
             const std::uint64_t now = platform::MonotonicMs();
@@ -442,7 +447,7 @@ bool Win32Backend::Wait(std::optional<std::uint64_t> untilMs) {
     }
     SyncAll();
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-    return dispatched.has_value();
+    return dispatched.has_value() && canArrive;
 }
 
 void Win32Backend::MenuOpened(PopupMenu& menu) {

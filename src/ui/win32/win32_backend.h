@@ -39,8 +39,14 @@ namespace pt::ui::win32 {
 
 class Win32Backend : public Backend {
 public:
+    // How a loop with nothing to do waits: on the system clock, or, for a host that moves the
+    // frozen test clock itself (the workbench's scenarios), by moving the test clock on to the
+    // deadline once no message is waiting, so that a ten-second countdown takes no real time;
+    // with no deadline and no message then, nothing can arrive.
+    enum class WaitMode { RealTime, AdvanceTestClock };
+
     // Registers the window classes and makes the parking window; throws UiError.
-    Win32Backend();
+    explicit Win32Backend(WaitMode mode = WaitMode::RealTime);
     ~Win32Backend() override;
     Win32Backend(const Win32Backend&) = delete;
     Win32Backend& operator=(const Win32Backend&) = delete;
@@ -104,6 +110,7 @@ private:
     bool ToggleMarkAt(void* window, CheckListBox& list, std::intptr_t lParam);
     void KeepFailure();
 
+    WaitMode mode_;
     SystemMeasure measure_;
     // The rich edit control's module (null when it cannot be loaded: rich edits then fail
     // to get a window, as any window that cannot be made).
