@@ -13,6 +13,10 @@ set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
+# The libraries Debian ships for Linux only, built for mingw (scripts/lib/win32-deps.sh).
+if(PT_WIN32_DEPS)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${PT_WIN32_DEPS})
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
