@@ -19,8 +19,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kExceptionExitCode = 70;
-
 void WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = ::write(fd, text.data(), text.size());
@@ -34,11 +32,11 @@ void WriteAll(int fd, std::string_view text) {
 
 [[noreturn]] void RunChild(const ChildBody& body, int write_fd) {
     ::setpgid(0, 0);
-    int code = kExceptionExitCode;
+    int code = kChildExceptionExitCode;
     try {
         code = body([write_fd](std::string_view text) { WriteAll(write_fd, text); });
     } catch (...) {
-        code = kExceptionExitCode;
+        code = kChildExceptionExitCode;
     }
     ::close(write_fd);
     ::_exit(code & 0xFF);
@@ -108,7 +106,7 @@ void Describe(int status, ChildResult& result) {
 
 }  // namespace
 
-ChildResult RunInChild(const ChildBody& body, std::chrono::milliseconds time_limit) {
+ChildResult RunInChild(const ChildBody& body, std::chrono::milliseconds time_limit, const ChildTask&) {
     ChildResult result;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -142,5 +140,8 @@ ChildResult RunInChild(const ChildBody& body, std::chrono::milliseconds time_lim
     ::close(fds[0]);
     return result;
 }
+
+// Children are forked here: no program is ever started as one.
+std::optional<ChildRequest> ChildRequestOf(int, char**) { return std::nullopt; }
 
 }  // namespace pt::platform
