@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/wine.sh
+source scripts/lib/win32-deps.sh
 
 pt_apt_install g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev binutils \
   libyaml-cpp-dev libcli11-dev nlohmann-json3-dev librsvg2-bin ccache
@@ -41,8 +42,10 @@ elapsed "sanitizer pass"
 
 echo "== Windows pass (mingw-w64 i686, Wine) =="
 trap 'pt_stop_wine; pt_stop_display' EXIT
+# pt-host.exe links yaml-cpp, which Debian ships for Linux only: built once, then kept.
+pt_win32_deps "$(pwd)/build-win32-deps"
 cmake -S . -B build-win32 -G Ninja "${cache[@]}" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.toolchain.cmake
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.toolchain.cmake -DPT_WIN32_DEPS="$(pwd)/build-win32-deps"
 cmake --build build-win32 -j "$jobs"
 # Wine must be able to make windows before the suites that show forms run: when it cannot,
 # say why, and start the display and Wine once more.

@@ -10,13 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "src/platform/child_process.h"
 #include "tools/pt-host/exchange/embedded_exchange.h"
 #include "tools/pt-host/protocol/record_layouts.h"
 #include "tools/pt-host/scenario/run_scenarios.h"
 #include "tools/pt-host/scenario/run_shift.h"
+#include "tools/pt-host/validate/child_tasks.h"
 #include "tools/pt-host/validate/validate.h"
 
 int main(int argc, char** argv) {
+    // On Windows each validate check runs in this program started again for it.
+    if (const auto request = pt::platform::ChildRequestOf(argc, argv)) {
+        if (const auto code = pt::host::ServeValidateTask(*request)) return *code;
+        std::cerr << "pt-host: no such child task: " << request->task.name << '\n';
+        return 2;
+    }
     CLI::App app{"pt-host: runs a payment-type module as its host does, plays the exchange and its tariff "
                  "subsystem, and validates any payment-type module"};
     app.require_subcommand(1);

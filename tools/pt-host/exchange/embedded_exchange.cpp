@@ -3,13 +3,12 @@
 // host's blanks.
 #include "tools/pt-host/exchange/embedded_exchange.h"
 
-#include <chrono>
-#include <ctime>
 #include <map>
 #include <stdexcept>
 
 #include "src/base/date_time.h"
 #include "src/base/win1251.h"
+#include "src/platform/system_clock.h"
 #include "tools/pt-host/exchange/exchange_requests.h"
 
 namespace pt::host {
@@ -62,13 +61,8 @@ std::int32_t SubRequestIn(void* record) {
     return tariff ? tariff->I32(4) : 0;
 }
 
-double SystemNow() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    return base::EncodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                                 local.tm_min, local.tm_sec, 0});
-}
+// The exchange keeps its own time, not the plug-in's test clock, to the second.
+double SystemNow() { return base::TruncToSecond(platform::SystemLocalNow()); }
 
 }  // namespace
 

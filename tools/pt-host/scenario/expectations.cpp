@@ -323,7 +323,7 @@ std::string LogAdded(const ScenarioRun& run) {
         text << in.rdbuf();
         std::string bytes = text.str();
         const auto start = run.log_sizes_at_start.find(it->path().string());
-        if (start != run.log_sizes_at_start.end() && start->second <= bytes.size()) bytes.erase(0, start->second);
+        if (start != run.log_sizes_at_start.end() && start->second <= bytes.size()) bytes.erase(0, std::size_t(start->second));
         added += base::Cp1251ToUtf8(bytes);
     }
     return added;

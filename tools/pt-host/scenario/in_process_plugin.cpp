@@ -6,18 +6,36 @@
 #include "src/service/service_mtf.h"
 #include "src/support/translation_file.h"
 #include "tools/pt-host/host/in_process_entry_points.h"
+#ifdef _WIN32
+#include "src/ui/win32/win32_backend.h"
+#endif
 
 namespace pt::host {
 
 namespace {
 
+// As the module's own: on Windows the forms are the system's windows, elsewhere headless.
+// A scenario moves the frozen clock itself, so a loop with nothing to do moves it on to its
+// deadline instead of waiting in real time, as the headless backend does by default.
+#ifdef _WIN32
+constexpr const char* kModuleFileName = "pt_Service.dll";
+std::unique_ptr<ui::Backend> MakeSystemWindows() {
+    return std::make_unique<ui::win32::Win32Backend>(ui::win32::Win32Backend::WaitMode::AdvanceTestClock);
+}
+const forms::tMTFFormClass<forms::TfmServiceMTF> LinkedFormClass{&MakeSystemWindows};
+const plugin::tFormClass& FormClass() { return LinkedFormClass; }
+#else
+constexpr const char* kModuleFileName = "pt_Service.so";
+const plugin::tFormClass& FormClass() { return forms::ServiceMTFFormClass(); }
+#endif
+
 struct LinkedModule {
     LinkedModule() {
         // The plug-in finds its templates and names its log after its own file: linked in,
         // it answers as the module would beside pt-host.
-        platform::SetModulePathForTesting(platform::ExtractFilePath(platform::HostExecutablePath()) + "pt_Service.so");
+        platform::SetModulePathForTesting(platform::ExtractFilePath(platform::HostExecutablePath()) + kModuleFileName);
         support::InitializeTranslation();
-        service::RegisterServicePlugin(&forms::ServiceMTFFormClass());
+        service::RegisterServicePlugin(&FormClass());
     }
     ~LinkedModule() { support::FinalizeTranslation(); }
 };

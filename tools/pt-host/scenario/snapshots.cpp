@@ -1,9 +1,9 @@
 // `snapshot` steps: what a person looks at after a run, written into the output folder as
 // <scenario>-<name>-panel.html (the account panel the blank shows, in its template's own
 // code page), -form.svg and -form.png (the form as drawn; the PNG through rsvg-convert when
-// it is on PATH) and -record.txt (the record text the host would store, in UTF-8). The panel
-// and the form are reached in-process only; with a loaded module the record text is written
-// and the rest is noted as not available.
+// it is on PATH, else noted as not written) and -record.txt (the record text the host would
+// store, in UTF-8). The panel and the form are reached in-process only; with a loaded module
+// the record text is written and the rest is noted as not available.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +13,7 @@
 
 #include "src/base/win1251.h"
 #include "src/forms/custom_mtf_form.h"
+#include "src/platform/shell_command.h"
 #include "src/plugin/object_manager.h"
 #include "src/plugin/plugin_descriptor.h"
 #include "src/service/service_mtf.h"
@@ -35,27 +36,6 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
     return bool(out);
-}
-
-bool RsvgConvertOnPath() {
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::string folders = path;
-    std::size_t at = 0;
-    while (at <= folders.size()) {
-        std::size_t end = folders.find(':', at);
-        if (end == std::string::npos) end = folders.size();
-        std::error_code ec;
-        if (std::filesystem::exists(std::filesystem::path(folders.substr(at, end - at)) / "rsvg-convert", ec)) return true;
-        at = end + 1;
-    }
-    return false;
-}
-
-std::string Quoted(const std::filesystem::path& path) {
-    std::string text = "'";
-    for (char c : path.string()) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return text + "'";
 }
 
 // The page the blank shows in its panel; nullopt when it is not a service blank.
@@ -99,11 +79,15 @@ void TakeSnapshot(ScenarioRun& run, const std::string& name, const std::string& 
             return;
         }
         Note(checks, "form", svg.string(), true);
-        if (RsvgConvertOnPath()) {
-            const auto png = folder / (stem + "-form.png");
-            const std::string command = "rsvg-convert -o " + Quoted(png) + " " + Quoted(svg);
-            Note(checks, "form.png", png.string(), std::system(command.c_str()) == 0);
+        // Without the converter (as under Wine) the SVG stands alone, and the report says so.
+        if (!platform::ProgramOnPath("rsvg-convert")) {
+            Note(checks, "form.png", "not written: rsvg-convert is not on PATH", true);
+            return;
         }
+        const auto png = folder / (stem + "-form.png");
+        const std::string command =
+            "rsvg-convert -o " + platform::ShellQuoted(png.string()) + " " + platform::ShellQuoted(svg.string());
+        Note(checks, "form.png", png.string(), std::system(command.c_str()) == 0);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "tools/pt-host/validate/child_tasks.h"
+
 namespace pt::host {
 
 namespace {
@@ -35,7 +37,15 @@ ChildReport ReadReport(const std::string& output) {
     return report;
 }
 
-int RunInside(const CheckDefinition& check, const std::string& module_path, const platform::ChildWriter& write) {
+std::string Seconds(std::chrono::milliseconds time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(time.count()) / 1000.0);
+    return text;
+}
+
+}  // namespace
+
+int RunCheckHere(const CheckDefinition& check, const std::string& module_path, const platform::ChildWriter& write) {
     CheckContext context(module_path, write);
     try {
         const std::string figure = check.run(context);
@@ -48,14 +58,6 @@ int RunInside(const CheckDefinition& check, const std::string& module_path, cons
     }
     return kFailed;
 }
-
-std::string Seconds(std::chrono::milliseconds time) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", double(time.count()) / 1000.0);
-    return text;
-}
-
-}  // namespace
 
 std::string DescribeLoss(const platform::ChildResult& child, std::chrono::milliseconds time_limit) {
     const ChildReport report = ReadReport(child.output);
@@ -75,7 +77,8 @@ std::string DescribeLoss(const platform::ChildResult& child, std::chrono::millis
 
 CheckRow RunCheck(const CheckDefinition& check, const std::string& module_path, std::chrono::milliseconds time_limit) {
     const platform::ChildResult child = platform::RunInChild(
-        [&](const platform::ChildWriter& write) { return RunInside(check, module_path, write); }, time_limit);
+        [&](const platform::ChildWriter& write) { return RunCheckHere(check, module_path, write); }, time_limit,
+        CheckTask(check.name, module_path));
     CheckRow row{std::string(check.name), std::string(check.title), CheckStatus::Fail, ""};
     const ChildReport report = ReadReport(child.output);
     const bool ended = child.outcome == platform::ChildResult::Outcome::Exited;

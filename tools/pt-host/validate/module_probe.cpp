@@ -6,6 +6,7 @@
 
 #include "src/platform/child_process.h"
 #include "tools/pt-host/validate/check_runner.h"
+#include "tools/pt-host/validate/child_tasks.h"
 #include "tools/pt-host/validate/module_under_test.h"
 
 namespace pt::host {
@@ -16,18 +17,6 @@ constexpr int kAllPresent = 0;
 constexpr int kSomeMissing = 1;
 constexpr int kNotLoadable = 3;
 constexpr int kNonePresent = 4;
-
-int Probe(const std::string& module_path, const platform::ChildWriter& write) {
-    write("step loading the module\n");
-    std::unique_ptr<ModuleUnderTest> module = ModuleUnderTest::Load(module_path);
-    if (!module) return kNotLoadable;
-    const std::vector<std::string> missing = module->MissingEntryPoints();
-    for (const std::string& name : missing) write("missing " + name + "\n");
-    // Left loaded: unloading is the business of the check that times it.
-    static_cast<void>(module.release());
-    if (missing.empty()) return kAllPresent;
-    return missing.size() == EntryPointNames().size() ? kNonePresent : kSomeMissing;
-}
 
 std::vector<std::string> MissingNames(const std::string& output) {
     std::vector<std::string> names;
@@ -41,9 +30,22 @@ std::vector<std::string> MissingNames(const std::string& output) {
 
 }  // namespace
 
+int ProbeHere(const std::string& module_path, const platform::ChildWriter& write) {
+    write("step loading the module\n");
+    std::unique_ptr<ModuleUnderTest> module = ModuleUnderTest::Load(module_path);
+    if (!module) return kNotLoadable;
+    const std::vector<std::string> missing = module->MissingEntryPoints();
+    for (const std::string& name : missing) write("missing " + name + "\n");
+    // Left loaded: unloading is the business of the check that times it.
+    static_cast<void>(module.release());
+    if (missing.empty()) return kAllPresent;
+    return missing.size() == EntryPointNames().size() ? kNonePresent : kSomeMissing;
+}
+
 ProbeResult ProbeModule(const std::string& module_path, std::chrono::milliseconds time_limit) {
     const platform::ChildResult child = platform::RunInChild(
-        [&](const platform::ChildWriter& write) { return Probe(module_path, write); }, time_limit);
+        [&](const platform::ChildWriter& write) { return ProbeHere(module_path, write); }, time_limit,
+        ProbeTask(module_path));
     ProbeResult result;
     if (child.outcome != platform::ChildResult::Outcome::Exited) {
         result.detail = DescribeLoss(child, time_limit);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "src/platform/child_process.h"
+
 namespace pt::host {
 
 enum class ProbeOutcome {
@@ -23,5 +25,8 @@ struct ProbeResult {
 };
 
 ProbeResult ProbeModule(const std::string& module_path, std::chrono::milliseconds time_limit);
+
+// What the probe's child does, in this process; the child's exit code.
+int ProbeHere(const std::string& module_path, const platform::ChildWriter& write);
 
 }  // namespace pt::host
