@@ -93,7 +93,7 @@ void PrintFigures(const ShiftFigures& f, std::ostream& out) {
         << " over the warm-up round\n"
         << "heap in use after PT_Finalize:       " << Figure(f.after_finalize) << "\n"
         << "counted as: "
-        << (f.exact ? "the blocks' own bytes" : "glibc's chunks (the same blocks may count a few bytes apart)") << "\n";
+        << (f.exact ? "the blocks' own bytes" : "the allocator's chunks (the same blocks may count a few bytes apart)") << "\n";
 }
 
 std::string Verdict(const ShiftFigures& f) {
