@@ -24,11 +24,12 @@
 #include "src/ui/rich_edit.h"
 #include "src/ui/win32/rich_edit_view.h"
 #include "src/ui/win32/win32_backend.h"
+#include "tests/win32/window_handle.h"
 
 namespace pt::ui::win32 {
 namespace {
 
-HWND Hwnd(std::uint32_t handle) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle)); }
+using win32_testing::Hwnd;
 
 std::wstring TextOf(HWND window) {
     std::wstring text(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');

@@ -28,6 +28,7 @@
 #include "src/ui/win32/win32_backend.h"
 #include "tests/win32/refused_windows.h"
 #include "tests/win32/window_class.h"
+#include "tests/win32/window_handle.h"
 
 namespace pt::ui::win32 {
 namespace {
@@ -95,7 +96,7 @@ object fmOrder: Form
 end
 )";
 
-HWND Hwnd(std::uint32_t handle) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle)); }
+using win32_testing::Hwnd;
 
 using win32_testing::ClassOf;
 

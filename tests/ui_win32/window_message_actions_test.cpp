@@ -23,6 +23,7 @@
 #include "src/ui/popup_menu.h"
 #include "src/ui/win32/menu_commands.h"
 #include "src/ui/win32/win32_backend.h"
+#include "tests/win32/window_handle.h"
 
 namespace pt::ui::win32 {
 namespace {
@@ -91,7 +92,7 @@ LRESULT CALLBACK RecordSent(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-HWND Hwnd(std::uint32_t handle) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle)); }
+using win32_testing::Hwnd;
 
 class WindowMessageActionsTest : public ::testing::Test {
 protected:
