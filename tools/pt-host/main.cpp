@@ -4,6 +4,9 @@
 //   pt-host protocol                      every message, request and tariff record layout
 //   pt-host validate MODULE [--time-limit S]
 //   pt-host defaults                      every exchange key a scenario can set, with its default
+//   pt-host exchange                      what the exchange answers to each request
+//   pt-host form                          the forms' controls with their kinds, and the keys of `field`
+//   pt-host keys                          the key names and window messages of the operator's steps
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -12,9 +15,11 @@
 
 #include "src/platform/child_process.h"
 #include "tools/pt-host/exchange/embedded_exchange.h"
+#include "tools/pt-host/exchange/exchange_reference.h"
 #include "tools/pt-host/protocol/record_layouts.h"
 #include "tools/pt-host/scenario/run_scenarios.h"
 #include "tools/pt-host/scenario/run_shift.h"
+#include "tools/pt-host/scenario/workbench_reference.h"
 #include "tools/pt-host/validate/child_tasks.h"
 #include "tools/pt-host/validate/validate.h"
 
@@ -56,6 +61,10 @@ int main(int argc, char** argv) {
     CLI::App* protocol = app.add_subcommand("protocol", "print the record layouts of every message, request and tariff record");
 
     CLI::App* defaults = app.add_subcommand("defaults", "print every key of the embedded exchange with its default");
+    CLI::App* exchange = app.add_subcommand("exchange", "print what the embedded exchange answers to each request");
+    CLI::App* form = app.add_subcommand("form", "print the plug-in's forms' controls with their kinds, and the keys of "
+                                                "a `field` check");
+    CLI::App* keys = app.add_subcommand("keys", "print the key names and window messages a scenario's steps take");
 
     std::string module_path;
     pt::host::ValidateOptions validate_options;
@@ -81,6 +90,18 @@ int main(int argc, char** argv) {
     }
     if (*defaults) {
         for (const auto& [key, value] : pt::host::EmbeddedExchange().Keys()) std::cout << key << " = " << value << '\n';
+        return 0;
+    }
+    if (*exchange) {
+        pt::host::PrintExchangeReference(std::cout);
+        return 0;
+    }
+    if (*form) {
+        pt::host::PrintFormReference(std::cout);
+        return 0;
+    }
+    if (*keys) {
+        pt::host::PrintKeyReference(std::cout);
         return 0;
     }
     if (*validate) return pt::host::RunValidate(module_path, std::cout, validate_options);

@@ -263,7 +263,13 @@ TEST_F(Exchange, SetAndGetByKey) {
                          Case{"number_kind.7", "4,мобильный", "4,мобильный"}, Case{"convert.9", "9,9,+79", "9,9,+79"},
                          Case{"exchange.input_zone", "none", "none"}, Case{"clock.now", "2024-03-15 10:00:00",
                                                                            "2024-03-15 10:00:00"},
-                         Case{"tariff.error_text.3", "Нет денег", "Нет денег"}}) {
+                         Case{"tariff.error_text.3", "Нет денег", "Нет денег"},
+                         // Types the names do not cover, as the subsystem may answer them.
+                         Case{"account.type", "7", "7"}, Case{"account.type", "unlimited", "unlimited"},
+                         Case{"account.has_last_service", "1", "1"},
+                         Case{"account.last_service_time", "2024-03-01 09:30:00", "2024-03-01 09:30:00"},
+                         Case{"account.last_service_currency", "2", "2"}, Case{"call_b.counter1", "3", "3"},
+                         Case{"call_b.counter4", "9000000000", "9000000000"}, Case{"call_a.state_notices", "2", "2"}}) {
         std::string error;
         EXPECT_TRUE(exchange.Set(c.key, c.value, error)) << c.key << ": " << error;
         EXPECT_EQ(Get(c.key), c.read_back) << c.key;
@@ -279,6 +285,27 @@ TEST_F(Exchange, SetAndGetByKey) {
     EXPECT_FALSE(answered);
 }
 
+TEST_F(Exchange, AccountTypesLastServiceAndCallCountersSetByKeyAreAnswered) {
+    std::string error;
+    for (const auto& [key, value] : {std::pair{"account.type", "7"}, std::pair{"account.has_last_service", "1"},
+                                     std::pair{"account.last_service_time", "2024-03-01 09:30:00"},
+                                     std::pair{"account.last_service_currency", "3"}, std::pair{"call_b.counter2", "4"},
+                                     std::pair{"call_b.counter3", "9000000000"}})
+        ASSERT_TRUE(exchange.Set(key, value, error)) << key << ": " << error;
+    Message info = TariffMessage(TR_ACCOUNT_INFO, 109);
+    ASSERT_EQ(Tariff(info).status, 0);
+    EXPECT_EQ(info.View().I32(kTariffAt + 64), 7);
+    EXPECT_EQ(info.View().U8(kTariffAt + 68), 1);
+    EXPECT_DOUBLE_EQ(info.View().F64(kTariffAt + 77), base::EncodeDateTime({2024, 3, 1, 9, 30, 0, 0}));
+    EXPECT_EQ(info.View().I32(kTariffAt + 93), 3);
+
+    exchange.CallArrives('B', "5551");
+    Message counters(33);
+    ASSERT_TRUE(Plain(HR_CALL_GET_COUNTERS, counters, exchange.CallHandle('B')));
+    EXPECT_EQ(counters.View().I32(13), 4);
+    EXPECT_EQ(counters.View().I64(17), 9000000000);
+}
+
 TEST_F(Exchange, BadKeysAndValuesAreRefusedAndChangeNothing) {
     struct Case {
         const char* key;
@@ -290,7 +317,8 @@ TEST_F(Exchange, BadKeysAndValuesAreRefusedAndChangeNothing) {
                          Case{"note.TOOLONGNOTECODE.price", "1.00"}, Case{"price.x", "1.00"}, Case{"price.12.other", "1"},
                          Case{"channel.x.name", "a"}, Case{"clock.now", "yesterday"}, Case{"exchange.key_base", "16"},
                          Case{"number_kind.7", "mobile"}, Case{"convert.9", "9,9"}, Case{"call_a.handle", "5"},
-                         Case{"service.501.state", "closed"}, Case{"blank.1.status", "open"}, Case{"note.NEW.price", "x"}}) {
+                         Case{"service.501.state", "closed"}, Case{"blank.1.status", "open"}, Case{"note.NEW.price", "x"},
+                         Case{"account.last_service_time", "yesterday"}, Case{"call_b.counter3", "many"}}) {
         std::string error;
         EXPECT_FALSE(exchange.Set(c.key, c.value, error)) << c.key << "=" << c.value;
         EXPECT_FALSE(error.empty()) << c.key;

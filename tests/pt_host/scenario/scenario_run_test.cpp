@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "src/platform/clock.h"
+#include "tests/pt_host/scenario/scenario_files.h"
 #include "tools/pt-host/scenario/in_process_plugin.h"
 #include "tools/pt-host/scenario/run_scenarios.h"
 #include "tools/pt-host/scenario/scenario.h"
@@ -18,33 +19,6 @@
 
 namespace pt::host {
 namespace {
-
-class ScenarioFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("pt_host_scenario_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        const auto path = folder_ / name;
-        std::ofstream(path) << text;
-        return path.string();
-    }
-    int Run(const std::string& file, RunOptions options = {}) {
-        out_.str({});
-        err_.str({});
-        if (options.out_dir == "pt-host-out") options.out_dir = (folder_ / "out").string();
-        return RunScenarios({file}, options, out_, err_);
-    }
-
-    std::filesystem::path folder_;
-    std::ostringstream out_;
-    std::ostringstream err_;
-    static inline std::atomic<int> counter_{0};
-};
 
 TEST_F(ScenarioFiles, MalformedScenariosNameTheirFileAndLineAndExitTwo) {
     struct Case {
@@ -71,6 +45,20 @@ TEST_F(ScenarioFiles, MalformedScenariosNameTheirFileAndLineAndExitTwo) {
         {"bad screen", "steps:\n  - screen: 640\n", 2, "800, 1024 or 1280"},
         {"unknown key name", "steps:\n  - key: {key: Hyper}\n", 2, "unknown key \"Hyper\""},
         {"error inside a group", "steps:\n  - in_process:\n      - tick: 0\n", 3, "above 0"},
+        {"unknown field key", "steps:\n  - expect: {field: {edDestPhones: {colour: red}}}\n", 2, "unknown key \"colour\""},
+        {"field comparison not contains", "steps:\n  - expect: {field: {x: {text: {like: a}}}}\n", 2, "unknown key \"like\""},
+        {"negative fault skip", "steps:\n  - fault: {request: HR_SAVE_BLANK, skip: -1}\n", 2, "fault.skip"},
+        {"object of no kind", "steps:\n  - send: {code: PM_CALL_ATTACHED, fields: {Call: {planet: B}}}\n", 2,
+         "names no object"},
+        {"object of a bad letter", "steps:\n  - send: {code: PM_CALL_ATTACHED, handle: {call: C}}\n", 2, "not A or B"},
+        {"sent about a blank and a handle", "steps:\n  - expect: {sent: [{code: HR_SAVE_BLANK, blank: a, handle: 5}]}\n",
+         2, "not both"},
+        {"history map key", "steps:\n  - expect: {history: {sorted: [a]}}\n", 2, "unknown key \"sorted\""},
+        {"host screen", "host: {screen: 640}\nsteps: []\n", 1, "800, 1024 or 1280"},
+        {"host file missing", "host:\n  translation: none.ini\nsteps: []\n", 2, "no such file"},
+        {"host key", "host: {printer: lpt1}\nsteps: []\n", 1, "unknown key \"printer\""},
+        {"window message", "steps:\n  - window_message: {message: WM_NOTHING}\n", 2, "WM_NEXTPAGE or a message number"},
+        {"finalize value", "steps:\n  - finalize: now\n", 2, "finalize: bare"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -143,18 +143,24 @@ Accessor OptionalField(std::optional<std::int32_t>& field) {
             }};
 }
 
-// An integer with names for its values.
+// An integer with names for its values; any other number is taken as it is, as the tariff
+// subsystem may answer values the names do not cover.
 Accessor NamedField(std::int32_t& field, std::vector<std::string> names) {
     return {[&field, names] {
                 return field >= 0 && std::size_t(field) < names.size() ? names[std::size_t(field)] : std::to_string(field);
             },
             [&field, names](std::string_view v, std::string& e) {
                 for (std::size_t i = 0; i < names.size(); ++i)
-                    if (v == names[i] || v == std::to_string(i)) {
+                    if (v == names[i]) {
                         field = std::int32_t(i);
                         return true;
                     }
-                return Fail(e, "not one of " + base::WriteCommaList(names) + ": " + std::string(v));
+                std::int32_t number = 0;
+                if (ParseInteger(v, number)) {
+                    field = number;
+                    return true;
+                }
+                return Fail(e, "not one of " + base::WriteCommaList(names) + " or a number: " + std::string(v));
             }};
 }
 
@@ -195,13 +201,19 @@ std::optional<Accessor> CallKey(ExchangeState& s, CallState& c, const std::strin
     if (name == "stops") return IntegerField(c.stops);
     if (name == "releases") return IntegerField(c.releases);
     if (name == "has_dial_entry") return ReadOnly([&c] { return std::string(c.dial_entry ? "1" : "0"); });
+    if (name == "state_notices") return IntegerField(c.state_notices);
+    if (name == "counter1") return IntegerField(c.counter1);
+    if (name == "counter2") return IntegerField(c.counter2);
+    if (name == "counter3") return IntegerField(c.counter3);
+    if (name == "counter4") return IntegerField(c.counter4);
     return std::nullopt;
 }
 
 const std::vector<std::string> kCallKeys{"handle", "present", "state", "code", "clear_code", "kind", "flag",
                                          "channel", "number", "caller_number", "text", "info", "value_0b",
                                          "value_13", "value_14", "value_18", "value_1d", "value_23", "taken",
-                                         "stops", "releases", "has_dial_entry"};
+                                         "stops", "releases", "has_dial_entry", "state_notices", "counter1",
+                                         "counter2", "counter3", "counter4"};
 
 std::optional<Accessor> ChannelKey(ExchangeState& s, const std::vector<std::string>& p, bool creating) {
     std::int32_t number = 0;
@@ -385,6 +397,9 @@ std::optional<Accessor> ScalarKey(ExchangeState& s, std::string_view key) {
     if (key == "account.access") return NamedField(a.access, {"none", "view", "active"});
     if (key == "account.last_service_payment") return MoneyField(a.last_service_payment);
     if (key == "account.last_service_type") return IntegerField(a.last_service_type);
+    if (key == "account.has_last_service") return BoolField(a.has_last_service);
+    if (key == "account.last_service_time") return TimeField(a.last_service_time);
+    if (key == "account.last_service_currency") return IntegerField(a.last_service_currency);
     if (key == "tariff.rate_interval")
         return Accessor{[&t] { return std::to_string(t.rate_interval); },
                         [&t](std::string_view v, std::string& e) {
@@ -448,7 +463,8 @@ std::vector<std::string> KeyNames(const ExchangeState& s) {
         "session.bracket_depth", "session.releases", "session.open_queue", "connection.present",
         "connection.state", "connection.time_warning", "connection.releases", "account.balance",
         "account.credit", "account.currency", "account.type", "account.access",
-        "account.last_service_payment", "account.last_service_type", "tariff.rate_interval",
+        "account.last_service_payment", "account.last_service_type", "account.has_last_service",
+        "account.last_service_time", "account.last_service_currency", "tariff.rate_interval",
         "tariff.limit", "tariff.identify_zone", "tariff.next_service_id", "tariff.no_money"};
     for (const char* call : {"call_a.", "call_b."})
         for (const std::string& name : kCallKeys) names.push_back(call + name);

@@ -120,7 +120,12 @@ void WorkbenchHost::DestroyNamed() {
 }
 
 bool WorkbenchHost::Finalize(std::int32_t* code) {
+    // Once per start: a scenario that shut the plug-in down itself leaves nothing to finish.
+    if (!initialized_) return false;
     initialized_ = false;
+    // PT_Finalize frees every object the host left: none of them is the host's to destroy.
+    blanks_.clear();
+    objects_.clear();
     std::int32_t local = kUnsetCode;
     const bool result = entry_points_.finalize(&local) != 0;
     if (code) *code = local;

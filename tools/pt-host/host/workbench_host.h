@@ -85,6 +85,8 @@ public:
     void Forget(pt_handle object);
     // PM_DESTROY_OBJECT for every named object, blanks first, in reverse order of naming.
     void DestroyNamed();
+    // PT_Finalize, once per Initialize (false without a call when it was done); the host
+    // then names nothing: the plug-in freed what it still held.
     bool Finalize(std::int32_t* code = nullptr);
     bool Initialized() const { return initialized_; }
 

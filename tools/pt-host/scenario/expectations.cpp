@@ -18,6 +18,9 @@
 #include "src/base/win1251.h"
 #include "src/ui/automation.h"
 #include "tools/pt-host/protocol/record_layouts.h"
+#include "tools/pt-host/scenario/check_values.h"
+#include "tools/pt-host/scenario/field_check.h"
+#include "tools/pt-host/scenario/object_refs.h"
 #include "tools/pt-host/scenario/record_text.h"
 #include "tools/pt-host/scenario/scenario_run.h"
 #include "tools/pt-host/scenario/steps.h"
@@ -29,24 +32,8 @@ namespace {
 
 using Checker = std::function<void(ScenarioRun&, const std::string& blank, std::vector<CheckResult>&)>;
 
-bool SameValue(const std::string& expected, const std::string& actual) {
-    if (expected == actual) return true;
-    char* end_e = nullptr;
-    char* end_a = nullptr;
-    const double e = std::strtod(expected.c_str(), &end_e);
-    const double a = std::strtod(actual.c_str(), &end_a);
-    return !expected.empty() && !actual.empty() && *end_e == 0 && *end_a == 0 && std::fabs(e - a) < 1e-9;
-}
-
 void Add(std::vector<CheckResult>& checks, std::string what, std::string expected, std::optional<std::string> actual) {
-    const bool held = actual && SameValue(expected, *actual);
-    checks.push_back({std::move(what), std::move(expected), actual.value_or("(none)"), held});
-}
-
-std::string Joined(const std::vector<std::string>& items) {
-    std::string text = "[";
-    for (const std::string& item : items) text += (text.size() > 1 ? ", " : "") + item;
-    return text + "]";
+    AddCheck(checks, std::move(what), std::move(expected), std::move(actual));
 }
 
 // Decoded fields by name.
@@ -142,15 +129,40 @@ std::vector<std::string> MissingInOrder(const std::vector<std::string>& expected
     return missing;
 }
 
+// `history: [texts]`: each text is part of an entry, anywhere. `history: {in_order: [texts],
+// count: N, counts: {text: N}}`: the texts found in this order among the entries (entries are
+// kept by their stamp to the second, those of one second by their text), the number of
+// entries, and how many entries hold a text.
 Checker ReadHistory(const YAML::Node& value, const std::string& file) {
-    const auto expected = TextList(value, file, "history");
-    return [expected](ScenarioRun& run, const std::string& blank, std::vector<CheckResult>& checks) {
-        // The record text keeps its entries by key, not by time: each is looked for anywhere.
+    if (!value.IsMap()) {
+        const auto expected = TextList(value, file, "history");
+        return [expected](ScenarioRun& run, const std::string& blank, std::vector<CheckResult>& checks) {
+            const std::vector<std::string> history = HistoryTexts(RecordTextNow(run, blank));
+            std::vector<std::string> missing;
+            for (const std::string& text : expected)
+                if (MissingInOrder({text}, history).size() == 1) missing.push_back(text);
+            checks.push_back({"history", Joined(expected), Joined(history), missing.empty()});
+        };
+    }
+    OnlyKeys(value, file, "history", {"in_order", "count", "counts"});
+    const auto in_order = value["in_order"] ? TextList(value["in_order"], file, "history.in_order") : std::vector<std::string>{};
+    const auto count = value["count"] ? std::optional(IntegerOf(value["count"], file, "history.count")) : std::nullopt;
+    std::vector<std::pair<std::string, std::int64_t>> counts;
+    if (value["counts"]) {
+        if (!value["counts"].IsMap()) throw ScenarioError(PlaceOf(value["counts"], file), "history.counts: a map of text: count");
+        for (const auto& item : value["counts"])
+            counts.emplace_back(ScalarOf(item.first, file, "history.counts"), IntegerOf(item.second, file, "history.counts"));
+    }
+    return [in_order, count, counts](ScenarioRun& run, const std::string& blank, std::vector<CheckResult>& checks) {
         const std::vector<std::string> history = HistoryTexts(RecordTextNow(run, blank));
-        std::vector<std::string> missing;
-        for (const std::string& text : expected)
-            if (MissingInOrder({text}, history).size() == 1) missing.push_back(text);
-        checks.push_back({"history", Joined(expected), Joined(history), missing.empty()});
+        if (!in_order.empty())
+            checks.push_back({"history (in order)", Joined(in_order), Joined(history), MissingInOrder(in_order, history).empty()});
+        if (count) Add(checks, "history.count", std::to_string(*count), std::to_string(history.size()));
+        for (const auto& [text, n] : counts) {
+            const auto holding = std::count_if(history.begin(), history.end(),
+                                               [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+            Add(checks, "history.count(" + text + ")", std::to_string(n), std::to_string(holding));
+        }
     };
 }
 
@@ -174,36 +186,54 @@ Checker ReadDisplayText(const YAML::Node& value, const std::string& file) {
     };
 }
 
-// `sent: {HR_ARCHIVE_BLANK: 1}` counts, or `sent: [{code, count, fields}]`: the requests of a
-// code sent since the start; the fields are those of the last one, as sent.
+// `sent: {HR_ARCHIVE_BLANK: 1}` counts, or `sent: [{code, count, fields, blank, handle}]`: the
+// requests of a code sent since the start, only those about a blank (its host handle) or a
+// handle when one is named; the fields are those of the last of them, as sent.
 Checker ReadSent(const YAML::Node& value, const std::string& file) {
     struct Expected {
         std::int32_t code;
         std::optional<std::int64_t> count;
         std::map<std::string, std::string> fields;
+        std::optional<ObjectRef> about;  // {host_blank: NAME}, {call: B}, ...
+        std::optional<std::int64_t> handle;
     };
     std::vector<Expected> expected;
     if (value.IsMap()) {
         for (const auto& item : value)
-            expected.push_back({CodeOf(item.first, file, Direction::Request), IntegerOf(item.second, file, "sent"), {}});
+            expected.push_back({CodeOf(item.first, file, Direction::Request), IntegerOf(item.second, file, "sent"), {}, {}, {}});
     } else if (value.IsSequence()) {
         for (const auto& item : value) {
-            OnlyKeys(item, file, "sent", {"code", "count", "fields"});
-            Expected e{CodeOf(item["code"], file, Direction::Request), std::nullopt, {}};
+            OnlyKeys(item, file, "sent", {"code", "count", "fields", "blank", "handle"});
+            Expected e{CodeOf(item["code"], file, Direction::Request), std::nullopt, {}, {}, {}};
             if (item["count"]) e.count = IntegerOf(item["count"], file, "sent.count");
             if (item["fields"]) e.fields = ScalarMapOf(item["fields"], file, "sent.fields");
+            if (item["blank"] && item["handle"])
+                throw ScenarioError(PlaceOf(item, file), "sent: give `blank` or `handle`, not both");
+            if (item["blank"]) e.about = ObjectRef{"host_blank", ScalarOf(item["blank"], file, "sent.blank")};
+            if (item["handle"]) {
+                e.about = ReadObjectRef(item["handle"], file, "sent.handle");
+                if (!e.about) e.handle = IntegerOf(item["handle"], file, "sent.handle");
+            }
             expected.push_back(e);
         }
     } else {
-        throw ScenarioError(PlaceOf(value, file), "sent: a map of code: count, or a list of {code, count, fields}");
+        throw ScenarioError(PlaceOf(value, file), "sent: a map of code: count, or a list of {code, count, fields, blank, handle}");
     }
     return [expected](ScenarioRun& run, const std::string&, std::vector<CheckResult>& checks) {
         for (const Expected& e : expected) {
-            const std::string name = CodeName(Direction::Request, e.code);
+            std::string name = CodeName(Direction::Request, e.code);
+            std::optional<pt_handle> to;
+            if (e.about) {
+                to = Resolve(run, *e.about);
+                name += "[" + RefText(*e.about) + "]";
+            } else if (e.handle) {
+                to = pt_handle(*e.handle);
+                name += "[" + std::to_string(*to) + "]";
+            }
             const LoggedRequest* last = nullptr;
             std::int64_t count = 0;
             for (const LoggedRequest& r : run.Host().Requests())
-                if (r.code == e.code) {
+                if (r.code == e.code && (!to || r.handle == *to)) {
                     ++count;
                     last = &r;
                 }
@@ -220,15 +250,50 @@ Checker ReadSent(const YAML::Node& value, const std::string& file) {
     };
 }
 
+// The tariff sub-requests the module sent, in order.
+std::vector<const LoggedRequest*> TariffSent(ScenarioRun& run) {
+    std::vector<const LoggedRequest*> sent;
+    for (const LoggedRequest& r : run.Host().Requests())
+        if (!r.tariff_before.empty()) sent.push_back(&r);
+    return sent;
+}
+
+bool FieldsHold(const std::map<std::string, std::string>& expected, const std::map<std::string, std::string>& actual) {
+    for (const auto& [name, value] : expected) {
+        const auto found = actual.find(name);
+        if (found == actual.end() || !SameValue(value, found->second)) return false;
+    }
+    return true;
+}
+
+// `tariff: {TR_RATE_SERVICE: 2, TR_OPEN_SERVICE: 0}`: how many of each sub-request were sent
+// since the start.
+Checker ReadTariffCounts(const YAML::Node& value, const std::string& file) {
+    std::vector<std::pair<std::int32_t, std::int64_t>> expected;
+    for (const auto& item : value)
+        expected.emplace_back(CodeOf(item.first, file, Direction::Tariff), IntegerOf(item.second, file, "tariff"));
+    return [expected](ScenarioRun& run, const std::string&, std::vector<CheckResult>& checks) {
+        const auto sent = TariffSent(run);
+        for (const auto& [sub, count] : expected) {
+            const auto actual = std::count_if(sent.begin(), sent.end(), [sub](const LoggedRequest* r) { return r->sub_request == sub; });
+            Add(checks, "tariff." + CodeName(Direction::Tariff, sub) + ".count", std::to_string(count), std::to_string(actual));
+        }
+    };
+}
+
 // `tariff: [TR_IDENTIFY, {sub: TR_RATE_SERVICE, fields: {...}}]`: sub-requests sent in this
-// order (others may come between) since the last `tariff` expectation.
+// order, others between them allowed. Each item is matched by the first sub-request of its
+// kind after the previous item's match whose fields all hold, searching forward past those
+// that differ; the next `tariff` list starts after the last match (after everything sent,
+// when one failed). An item without a match shows the first of its kind with its fields.
 Checker ReadTariff(const YAML::Node& value, const std::string& file) {
+    if (value.IsMap()) return ReadTariffCounts(value, file);
     struct Expected {
         std::int32_t sub;
         std::map<std::string, std::string> fields;
     };
     std::vector<Expected> expected;
-    if (!value.IsSequence()) throw ScenarioError(PlaceOf(value, file), "tariff: a list of sub-requests");
+    if (!value.IsSequence()) throw ScenarioError(PlaceOf(value, file), "tariff: a list of sub-requests, or a map of sub-request: count");
     for (const auto& item : value) {
         if (item.IsMap()) {
             OnlyKeys(item, file, "tariff", {"sub", "fields"});
@@ -240,25 +305,29 @@ Checker ReadTariff(const YAML::Node& value, const std::string& file) {
         }
     }
     return [expected](ScenarioRun& run, const std::string&, std::vector<CheckResult>& checks) {
-        std::vector<const LoggedRequest*> sent;
-        for (const LoggedRequest& r : run.Host().Requests())
-            if (!r.tariff_before.empty()) sent.push_back(&r);
+        const std::vector<const LoggedRequest*> sent = TariffSent(run);
         std::vector<std::string> seen;
         for (std::size_t i = run.tariff_cursor; i < sent.size(); ++i)
             seen.push_back(CodeName(Direction::Tariff, sent[i]->sub_request));
         std::vector<std::string> wanted;
         for (const Expected& e : expected) wanted.push_back(CodeName(Direction::Tariff, e.sub));
-        std::size_t at = run.tariff_cursor;
+        std::size_t at = std::min(run.tariff_cursor, sent.size());
         bool held = true;
         for (const Expected& e : expected) {
-            while (at < sent.size() && sent[at]->sub_request != e.sub) ++at;
-            if (at == sent.size()) {
+            const std::string what = "tariff." + CodeName(Direction::Tariff, e.sub);
+            std::optional<std::size_t> first, match;
+            for (std::size_t i = at; i < sent.size() && !match; ++i) {
+                if (sent[i]->sub_request != e.sub) continue;
+                if (!first) first = i;
+                if (FieldsHold(e.fields, FieldsOf(Direction::Tariff, e.sub, sent[i]->tariff_before))) match = i;
+            }
+            if (!match) {
                 held = false;
+                if (first) CheckFields(checks, what, e.fields, FieldsOf(Direction::Tariff, e.sub, sent[*first]->tariff_before));
                 break;
             }
-            CheckFields(checks, "tariff." + CodeName(Direction::Tariff, e.sub), e.fields,
-                        FieldsOf(Direction::Tariff, e.sub, sent[at]->tariff_before));
-            ++at;
+            CheckFields(checks, what, e.fields, FieldsOf(Direction::Tariff, e.sub, sent[*match]->tariff_before));
+            at = *match + 1;
         }
         checks.push_back({"tariff (in order)", Joined(wanted), Joined(seen), held});
         run.tariff_cursor = held ? at : sent.size();
@@ -277,36 +346,8 @@ Checker ReadExchange(const YAML::Node& value, const std::string& file, const std
 }
 
 Checker ReadField(const YAML::Node& value, const std::string& file) {
-    if (!value.IsMap()) throw ScenarioError(PlaceOf(value, file), "field: a map of control: {text, enabled, ...}");
-    std::vector<std::pair<std::string, std::map<std::string, std::string>>> expected;
-    for (const auto& item : value) {
-        OnlyKeys(item.second, file, "field", {"text", "caption", "enabled", "visible", "focused", "checked", "items", "selected"});
-        expected.emplace_back(ScalarOf(item.first, file, "field"), ScalarMapOf(item.second, file, "field"));
-    }
-    return [expected](ScenarioRun& run, const std::string&, std::vector<CheckResult>& checks) {
-        const ui::Automation automation = run.Operator();
-        for (const auto& [control, states] : expected) {
-            ui::ControlState state;
-            try {
-                state = automation.State(control);
-            } catch (const std::exception& e) {
-                checks.push_back({"field." + control, "a control", e.what(), false});
-                continue;
-            }
-            std::vector<std::string> items;
-            for (const std::string& item : state.items) items.push_back(base::Cp1251ToUtf8(item));
-            const std::map<std::string, std::string> actual{
-                {"text", base::Cp1251ToUtf8(state.text)},
-                {"caption", base::Cp1251ToUtf8(state.caption)},
-                {"enabled", state.effectivelyEnabled ? "true" : "false"},
-                {"visible", state.showing ? "true" : "false"},
-                {"focused", state.focused ? "true" : "false"},
-                {"checked", state.checked ? "true" : "false"},
-                {"items", Joined(items)},
-                {"selected", std::to_string(state.selected)}};
-            CheckFields(checks, "field." + control, states, actual);
-        }
-    };
+    FieldChecker checker = ReadFieldCheck(value, file);
+    return [checker](ScenarioRun& run, const std::string&, std::vector<CheckResult>& checks) { checker(run, checks); };
 }
 
 // What the plug-in's log gained since the scenario started, in UTF-8.

@@ -1,6 +1,7 @@
 // Lines and history of a record text (record_text.h).
 #include "tools/pt-host/scenario/record_text.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace pt::host {
@@ -36,10 +37,16 @@ std::map<std::string, std::string> RecordLines(std::string_view text) {
 }
 
 std::vector<std::string> HistoryTexts(std::string_view text) {
+    // Line n of the history is "H.n", wherever the text holds it: the numbers give the order.
+    std::map<long, std::string> entries;
+    for (const auto& [name, value] : Lines(text)) {
+        if (name.rfind("H.", 0) != 0 || value.size() < kEntryStampLength || value[0] != 'I') continue;
+        char* end = nullptr;
+        const long n = std::strtol(name.c_str() + 2, &end, 10);
+        if (end != name.c_str() + 2 && *end == 0 && n >= 0) entries[n] = value.substr(kEntryStampLength);
+    }
     std::vector<std::string> texts;
-    for (const auto& [name, value] : Lines(text))
-        if (name.rfind("H.", 0) == 0 && name != "H.Count" && value.size() >= kEntryStampLength && value[0] == 'I')
-            texts.push_back(value.substr(kEntryStampLength));
+    for (auto& [n, entry] : entries) texts.push_back(std::move(entry));
     return texts;
 }
 

@@ -1,5 +1,6 @@
 // Reading a blank's record text as a host does: its name=value lines, and the texts of its
-// history entries (the "H." lines of entries, stamp dropped), in the order they are stored.
+// history entries (the "H.n" lines of entries, stamp dropped), in the order of n: the
+// entries' order by their stamps.
 #pragma once
 
 #include <map>

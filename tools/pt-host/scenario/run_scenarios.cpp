@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/pt-host/scenario/host_world.h"
 #include "tools/pt-host/scenario/in_process_plugin.h"
 #include "tools/pt-host/host/module_entry_points.h"
 #include "tools/pt-host/scenario/scenario.h"
@@ -88,6 +89,8 @@ ScenarioOutcome RunOne(const std::string& file, const RunOptions& options, const
         const Scenario scenario = LoadScenario(file);
         outcome.name = scenario.name;
         if (module) CheckModuleCanRun(scenario);
+        const HostWorldScope world(scenario.host, HostStageFolder(options.out_dir, file), module);
+        module = world.Module();
         ScenarioRun run(scenario, module ? module->EntryPoints() : InProcessPlugin(), module == nullptr,
                         options.trace ? &out : nullptr, options.out_dir);
         std::string error;

@@ -58,6 +58,16 @@ struct Step {
     std::function<void(ScenarioRun&, std::vector<CheckResult>&)> run;
 };
 
+// The host's world around the plug-in, set up before PT_Initialize (host_world.h): the
+// screen the form is made for, the account panel's template beside the module and the
+// plug-in's translation file. Paths are absolute.
+struct HostWorld {
+    SourcePlace place;
+    int screen_width = 0;  // 0: as the system says
+    std::string template_file;
+    std::string translation_file;
+};
+
 struct Scenario {
     std::string file;
     std::string name;
@@ -65,6 +75,7 @@ struct Scenario {
     int tick_seconds = 1;   // the host's tick interval
     std::vector<std::pair<std::string, std::string>> exchange;  // keys set before the start
     SourcePlace exchange_place;
+    HostWorld host;
     std::vector<Step> steps;
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tools/pt-host/scenario/host_world.h"
 #include "tools/pt-host/scenario/scenario.h"
 #include "tools/pt-host/scenario/steps.h"
 #include "tools/pt-host/scenario/value_text.h"
@@ -27,8 +28,8 @@ Scenario LoadScenario(const std::string& path) {
     } catch (const YAML::Exception& e) {
         throw ScenarioError({path, e.mark.line >= 0 ? e.mark.line + 1 : 0}, "malformed YAML: " + e.msg);
     }
-    if (!root.IsMap()) throw ScenarioError({path, 1}, "a scenario is a map with `steps:` (and name, start, tick, exchange)");
-    OnlyKeys(root, path, "scenario", {"name", "start", "tick", "exchange", "steps"});
+    if (!root.IsMap()) throw ScenarioError({path, 1}, "a scenario is a map with `steps:` (and name, start, tick, exchange, host)");
+    OnlyKeys(root, path, "scenario", {"name", "start", "tick", "exchange", "host", "steps"});
 
     Scenario scenario;
     scenario.file = path;
@@ -46,6 +47,7 @@ Scenario LoadScenario(const std::string& path) {
         scenario.exchange_place = PlaceOf(root["exchange"], path);
         for (const auto& [key, value] : ScalarMapOf(root["exchange"], path, "exchange")) scenario.exchange.emplace_back(key, value);
     }
+    if (root["host"]) scenario.host = ReadHostWorld(root["host"], path);
     const YAML::Node steps = root["steps"];
     if (!steps || !steps.IsSequence()) throw ScenarioError(steps ? PlaceOf(steps, path) : SourcePlace{path, 1}, "steps: a list of steps is needed");
     for (const auto& item : steps) scenario.steps.push_back(ParseStep(item, path));

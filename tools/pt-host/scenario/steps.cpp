@@ -15,7 +15,10 @@
 #include "src/platform/screen.h"
 #include "src/ui/automation.h"
 #include "src/ui/keys.h"
+#include "tools/pt-host/scenario/host_world.h"
+#include "tools/pt-host/scenario/key_names.h"
 #include "tools/pt-host/scenario/scenario_run.h"
+#include "tools/pt-host/scenario/step_readers.h"
 #include "tools/pt-host/scenario/value_text.h"
 #include "tools/pt-host/scenario/yaml_node.h"
 
@@ -205,37 +208,6 @@ Step ReadDestroy(const YAML::Node& value, const std::string& file) {
     });
 }
 
-Step ReadSend(const YAML::Node& value, const std::string& file) {
-    OnlyKeys(value, file, "send", {"code", "blank", "handle", "fields", "nil"});
-    const std::int32_t code = CodeOf(value["code"], file, Direction::Message);
-    const std::string blank = value["blank"] ? ScalarOf(value["blank"], file, "send.blank") : std::string();
-    const std::optional<std::int64_t> handle =
-        value["handle"] ? std::optional(IntegerOf(value["handle"], file, "send.handle")) : std::nullopt;
-    const std::map<std::string, std::string> fields =
-        value["fields"] ? ScalarMapOf(value["fields"], file, "send.fields") : std::map<std::string, std::string>{};
-    const bool nil = value["nil"] && BoolOf(value["nil"], file, "send.nil");
-    // The fields are packed once now, so a field the record lacks is a load error.
-    if (!nil) {
-        std::vector<std::uint8_t> record;
-        std::string error;
-        std::map<std::string, std::string> named;
-        for (const auto& [k, v] : fields)
-            if (k.empty() || k[0] != '@') named[k] = v;
-        if (!FindLayout(Direction::Message, code))
-            throw ScenarioError(PlaceOf(value["code"], file), "send: " + CodeName(Direction::Message, code) + " has no record layout");
-        if (!Pack(Direction::Message, code, named, record, error))
-            throw ScenarioError(PlaceOf(value["fields"], file), "send: " + error);
-    }
-    return Make([code, blank, handle, fields, nil](ScenarioRun& run, std::vector<CheckResult>&) {
-        const pt_handle target =
-            handle ? pt_handle(*handle) : (code >= 0x30000 ? run.Blank(blank).reference : pt_handle(0));
-        if (nil)
-            run.SendNil(target, code);
-        else
-            run.Send(target, code, fields);
-    });
-}
-
 // ---- Exchange events ----
 
 Step ReadCallArrives(const YAML::Node& value, const std::string& file) {
@@ -291,7 +263,7 @@ Step ReadSet(const YAML::Node& value, const std::string& file) {
 }
 
 Step ReadFault(const YAML::Node& value, const std::string& file) {
-    OnlyKeys(value, file, "fault", {"request", "sub_request", "kind", "status", "times"});
+    OnlyKeys(value, file, "fault", {"request", "sub_request", "kind", "status", "times", "skip"});
     FaultRule rule;
     if (value["request"]) rule.code = CodeOf(value["request"], file, Direction::Request);
     if (value["sub_request"]) rule.sub_request = CodeOf(value["sub_request"], file, Direction::Tariff);
@@ -308,29 +280,13 @@ Step ReadFault(const YAML::Node& value, const std::string& file) {
         if (rule.times == 0 || rule.times < -1)
             throw ScenarioError(PlaceOf(value["times"], file), "fault.times: a count above 0, or always");
     }
+    // `skip: 2` lets two matching requests through and faults the third.
+    if (value["skip"]) rule.skip = int(IntegerOf(value["skip"], file, "fault.skip"));
+    if (rule.skip < 0) throw ScenarioError(PlaceOf(value["skip"], file), "fault.skip: a count of 0 or above");
     return Make([rule](ScenarioRun& run, std::vector<CheckResult>&) { run.Exchange().AddFault(rule); });
 }
 
 // ---- The operator ----
-
-std::optional<ui::Key> KeyByName(const std::string& name) {
-    static const std::map<std::string, ui::Key> kNames{
-        {"Enter", ui::keys::kReturn}, {"Return", ui::keys::kReturn}, {"Tab", ui::keys::kTab},
-        {"Escape", ui::keys::kEscape}, {"Esc", ui::keys::kEscape}, {"Space", ui::keys::kSpace},
-        {"Back", ui::keys::kBack}, {"Backspace", ui::keys::kBack}, {"Up", ui::keys::kUp},
-        {"Down", ui::keys::kDown}, {"Left", ui::keys::kLeft}, {"Right", ui::keys::kRight},
-        {"Home", ui::keys::kHome}, {"End", ui::keys::kEnd}, {"PgUp", ui::keys::kPrior},
-        {"PgDn", ui::keys::kNext}, {"Insert", ui::keys::kInsert}, {"Delete", ui::keys::kDelete},
-        {"Apps", ui::keys::kApps}};
-    if (const auto found = kNames.find(name); found != kNames.end()) return found->second;
-    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
-        return ui::Key(std::toupper(static_cast<unsigned char>(name[0])));
-    if (name.size() >= 2 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
-        const int n = std::atoi(name.c_str() + 1);
-        if (n >= 1 && n <= 24) return ui::Key(ui::keys::kF1 + n - 1);
-    }
-    return std::nullopt;
-}
 
 // An operator action: run on the form's automation; what it refuses fails the step.
 Step Operate(std::function<void(const ui::Automation&)> action) {
@@ -382,15 +338,9 @@ Step ReadSelect(const YAML::Node& value, const std::string& file) {
 }
 
 Step ReadScreen(const YAML::Node& value, const std::string& file) {
-    const std::int64_t width = IntegerOf(value, file, "screen");
-    int height = 0;
-    if (width == 800) height = 600;
-    else if (width == 1024) height = 768;
-    else if (width == 1280) height = 1024;
-    else throw ScenarioError(PlaceOf(value, file), "screen: the width is 800, 1024 or 1280");
-    return Make([width, height](ScenarioRun&, std::vector<CheckResult>&) {
-        platform::SetScreenMetrics({int(width), height, 96});
-    }, true);
+    const auto screen = ScreenOfWidth(IntegerOf(value, file, "screen"));
+    if (!screen) throw ScenarioError(PlaceOf(value, file), "screen: the width is 800, 1024 or 1280");
+    return Make([metrics = *screen](ScenarioRun&, std::vector<CheckResult>&) { platform::SetScreenMetrics(metrics); }, true);
 }
 
 Step ReadWait(const YAML::Node& value, const std::string& file) {
@@ -491,6 +441,8 @@ const std::map<std::string, StepReader>& Readers() {
         {"with_module", Group(false)},
         {"expect", ParseExpect},
         {"snapshot", ParseSnapshot},
+        {"finalize", ReadFinalize},
+        {"window_message", ReadWindowMessage},
     };
     return kReaders;
 }
