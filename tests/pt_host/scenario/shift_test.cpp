@@ -4,32 +4,18 @@
 // has glibc's chunk figure only, which is printed, not compared).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
+#include "tests/pt_host/scenario/scenario_files.h"
 #include "tools/pt-host/scenario/run_shift.h"
 
 namespace pt::host {
 namespace {
 
-class Shift : public ::testing::Test {
+class Shift : public ScenarioFiles {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("pt_host_shift_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string Write(const std::string& name, const std::string& text) {
-        const auto path = folder_ / name;
-        std::ofstream(path) << text;
-        return path.string();
-    }
     int Play(const std::vector<std::string>& files, int orders) {
         ShiftOptions options;
         options.orders = orders;
@@ -38,11 +24,7 @@ protected:
     }
     static std::string Shipped(const std::string& name) { return std::string(PT_SOURCE_DIR) + "/scenarios/" + name; }
 
-    std::filesystem::path folder_;
-    std::ostringstream out_;
-    std::ostringstream err_;
     ShiftFigures figures_;
-    static inline std::atomic<int> counter_{0};
 };
 
 TEST_F(Shift, EightOrdersHoldAndTheHeapComesBack) {

@@ -44,7 +44,8 @@ Step ReadFinalize(const YAML::Node& value, const std::string& file) {
     }
     Step step;
     step.run = [destroy](ScenarioRun& run, std::vector<CheckResult>&) {
-        if (!run.Host().Initialized()) throw StepFailure("the plug-in was finalized already");
+        if (!run.Host().Initialized())
+            throw StepFailure("this host has not started the plug-in: finalized already, or an order of a shift");
         if (destroy) run.Host().DestroyNamed();
         run.Host().Finalize();
     };
