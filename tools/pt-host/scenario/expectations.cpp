@@ -3,8 +3,6 @@
 // display text, the requests and tariff sub-requests sent, the exchange's state, the
 // form's fields and the plug-in's log. A check compares texts; two numbers compare as numbers.
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
