@@ -108,7 +108,7 @@ TEST_F(ScenarioReach, StepsNameObjectsFinalizeAndSendWindowMessages) {
         {"fonts, colours, sizes and a part of a text", "  - create: order\n  - show\n",
          "  - expect:\n      field:\n        lblPaymType: {font: \"MS Sans Serif,10,bold\", font_style: bold, color: ButtonFace,"
          " font_color: WindowText, caption: {contains: Служ}, kind: Label}\n"
-         "        edDestPhones: {width: 324, bounds: {contains: \",324,\"}}\n",
+         "        meOrderDate: {width: 96, height: 20, bounds: {contains: \",96,20\"}}\n",
          "  - expect: {field: {lblPaymType: {caption: {contains: Архив}}}}\n",
          "field.lblPaymType.caption (contains): expected Архив, actual Служебный"},
     };
@@ -138,15 +138,15 @@ TEST_F(HostWorldFiles, AScenarioSetsTheScreenTemplateAndTranslationBeforeTheForm
         "host: {screen: 800, template: panel.nfo, translation: texts.ini}\nexchange: {account.type: \"7\"}\n";
     ExpectHoldsAndFails({"in-process", kTaken,
                          "  - expect:\n      record: {F.Count: 1, F.0: \"Account_Type=\?\?\?( 7)\"}\n"
-                         "      field: {tbsPages: {items: \"[Main, Extra, Log]\"}, edDestPhones: {width: 253}}\n",
-                         "  - expect: {field: {edDestPhones: {width: 324}}}\n",
-                         "field.edDestPhones.width: expected 324, actual 253"},
+                         "      field: {tbsPages: {items: \"[Main, Extra, Log]\"}, meOrderDate: {width: 75}}\n",
+                         "  - expect: {field: {meOrderDate: {width: 96}}}\n",
+                         "field.meOrderDate.width: expected 96, actual 75"},
                         head);
     // The next scenario meets the plug-in as it was.
     EXPECT_EQ(Run(Write("after.yaml", std::string("steps:\n") + kTaken +
                                           "  - expect:\n      record: {F.Count: 4}\n"
                                           "      field: {tbsPages: {items: \"[ Осн.поля ,  Доп.поля ,  История ]\"},"
-                                          " edDestPhones: {width: 324}}\n")),
+                                          " meOrderDate: {width: 96}}\n")),
               0)
         << out_.str();
 }
