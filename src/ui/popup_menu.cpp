@@ -114,12 +114,9 @@ void PopupMenu::LoopKey(Key key) {
         MoveHighlight(int(shown.size()) - 1, -1);
         break;
     case keys::kReturn:
-    case keys::kSpace:
         EndWithChoice(current >= 0 && highlighted_->Enabled() ? highlighted_ : nullptr);
         break;
     case keys::kEscape:
-    case keys::kMenu:
-    case keys::kF1 + 9:  // F10
         CloseMenu();
         break;
     default:

@@ -80,8 +80,8 @@ public:
 
     // A key while a menu loop runs the menu: Down and Up move the highlight over the shown
     // items (separators skipped, round from the other end), Home and End to the first and
-    // the last; Enter and Space close the menu choosing the highlighted item when it is
-    // enabled (nothing otherwise); Esc, Alt and F10 close it; other keys do nothing.
+    // the last; Enter closes the menu choosing the highlighted item when it is enabled
+    // (nothing otherwise); Esc closes it; other keys do nothing.
     void LoopKey(Key key);
     // Closes the menu with `item` chosen: the loop clicks it once it has ended (TakeChoice),
     // as a system menu is gone before its command runs.

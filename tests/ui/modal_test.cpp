@@ -231,12 +231,11 @@ TEST_F(MenuLoopTest, KeysWorkTheOpenMenuAsTheSystemsMenusDo) {
     const Case cases[] = {
         {{keys::kDown, keys::kReturn}, "miA"},
         {{keys::kUp, keys::kReturn}, "miD"},
-        {{keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kSpace}, "miA"},
+        {{keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kSpace, keys::kReturn}, "miA"},
         {{keys::kEnd, keys::kUp, keys::kUp, keys::kReturn}, "miA"},
         {{keys::kHome, keys::kDown, keys::kReturn}, std::nullopt},
         {{keys::kReturn}, std::nullopt},
         {{keys::kDown, keys::kEscape}, std::nullopt},
-        {{keys::kDown, keys::kMenu}, std::nullopt},
     };
     for (const Case& c : cases) {
         chosen.reset();

@@ -103,12 +103,10 @@ void WindowMessageActions::PressKey(Form& form, Key key, ShiftState shift) const
 }
 
 // The system's menu loop takes the keys from the thread's queue, whichever window they are
-// posted to; it reads Enter and Space from their characters.
+// posted to, and acts on key down; the rest of a key would reach the form once the menu is
+// gone.
 void WindowMessageActions::KeyToMenu(Key key) const {
-    HWND owner = static_cast<HWND>(backend_->MenuOwner());
-    PostMessageW(owner, WM_KEYDOWN, WPARAM(key), kKeyDown);
-    if (const char ch = KeyChar(key, 0)) PostMessageW(owner, WM_CHAR, WideChar(ch), kKeyDown);
-    PostMessageW(owner, WM_KEYUP, WPARAM(key), kKeyUp);
+    PostMessageW(static_cast<HWND>(backend_->MenuOwner()), WM_KEYDOWN, WPARAM(key), kKeyDown);
 }
 
 void WindowMessageActions::AltChar(Form& form, char ch) const {

@@ -100,6 +100,11 @@ bool ScenarioRun::Start(std::string& error) {
 
 void ScenarioRun::Finish() {
     finished_ = true;
+    // The form outlives the run (a shift, the next scenario): nothing of this run stays queued.
+    if (ui::Application* app = FormApplication()) {
+        app->DropModalInput();
+        app->TakeStalls();
+    }
     if (in_shift_ && shown_ != 0) Send(shown_, PM_HIDE_BLANK, {});
     host_->DestroyNamed();
     if (!in_shift_) host_->Finalize();
