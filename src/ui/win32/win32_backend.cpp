@@ -475,7 +475,7 @@ void Win32Backend::MenuOpened(PopupMenu& menu) {
     if (Form* active = app_ ? app_->ActiveForm() : nullptr)
         if (void* window = WindowOf(*active)) owner = static_cast<HWND>(window);
     const Point at = menu.PopupPoint();
-    // A menu inside a menu's loop is not expected; the outer one's state is kept for it.
+    // A menu opened from inside another's loop keeps the outer one's state and turns for it.
     void* const outerOwner = std::exchange(menuOwner_, owner);
     const bool outerStalled = std::exchange(menuStalled_, false);
     if (app_) app_->BeginMenuLoop(menu);
@@ -483,6 +483,7 @@ void Win32Backend::MenuOpened(PopupMenu& menu) {
     const UINT chosen = UINT(TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN,
                                               at.x, at.y, owner, nullptr));
     if (timer) KillTimer(static_cast<HWND>(parking_), kMenuTurnTimer);
+    if (outerOwner) SetTimer(static_cast<HWND>(parking_), kMenuTurnTimer, kMenuTurnMs, nullptr);
     if (app_) app_->EndMenuLoop(menu);
     DestroyMenu(popup);
     menu.CloseMenu();
