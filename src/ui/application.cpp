@@ -6,8 +6,10 @@
 #include "src/platform/clock.h"
 #include "src/ui/form.h"
 #include "src/ui/headless_backend.h"
+#include "src/ui/popup_menu.h"
 #include "src/ui/timer.h"
 #include "src/ui/ui_error.h"
+#include "src/ui/window_input.h"
 
 namespace pt::ui {
 
@@ -50,6 +52,56 @@ void Application::Post(std::function<void()> action, std::string description) {
     input_.push_back({std::move(action), std::move(description)});
 }
 
+void Application::PostModal(std::function<void()> action, std::string description) {
+    modalInput_.push_back({std::move(action), std::move(description)});
+}
+
+bool Application::RunOneModalInput() {
+    if (modalInput_.empty()) return false;
+    InputItem item = std::move(modalInput_.front());
+    modalInput_.pop_front();
+    InputArrived();
+    item.action();
+    return true;
+}
+
+std::vector<std::string> Application::DropModalInput() {
+    std::vector<std::string> dropped;
+    for (const InputItem& item : modalInput_) dropped.push_back(item.description);
+    modalInput_.clear();
+    return dropped;
+}
+
+void Application::EndMenuLoop(PopupMenu& menu) {
+    const auto found = std::find(menuLoops_.rbegin(), menuLoops_.rend(), &menu);
+    if (found != menuLoops_.rend()) menuLoops_.erase(std::next(found).base());
+}
+
+void Application::RunMenuLoop(PopupMenu& menu) {
+    BeginMenuLoop(menu);
+    try {
+        RunUntil([&menu] { return !menu.IsOpen(); }, LoopName(menu));
+    } catch (...) {
+        // A menu whose loop gave up is gone from the screen, as the system takes it down.
+        menu.CloseMenu();
+        EndMenuLoop(menu);
+        throw;
+    }
+    EndMenuLoop(menu);
+    if (MenuItem* chosen = menu.TakeChoice()) WindowInput(*this).MenuCommand(*chosen);
+}
+
+std::string Application::NeverEnds(std::string_view what) {
+    return std::string(what) + " can never end: no input queued and no timer running";
+}
+
+std::string Application::LoopName(const PopupMenu& menu) { return "popup menu '" + menu.Name() + "'"; }
+
+LoopStalledError Application::Stalled(std::string reason) {
+    stalls_.push_back(reason);
+    return LoopStalledError(reason);
+}
+
 void Application::AddForm(Form* form) { forms_.push_back(form); }
 
 void Application::RemoveForm(Form* form) {
@@ -76,7 +128,7 @@ void Application::AddTimer(Timer* timer) { timers_.push_back(timer); }
 void Application::RemoveTimer(Timer* timer) { std::erase(timers_, timer); }
 
 bool Application::RunOneInput() {
-    if (input_.empty()) return false;
+    if (input_.empty()) return InModalLoop() && RunOneModalInput();
     InputItem item = std::move(input_.front());
     input_.pop_front();
     item.action();
@@ -129,12 +181,12 @@ void Application::RunUntil(const std::function<bool()>& done, std::string_view w
         // Input a native backend fed while the loop waited counts as input too.
         idleSince = std::max(idleSince, lastInputMs_);
         if (idleLimitMs_ != 0 && now - idleSince >= idleLimitMs_)
-            throw LoopStalledError(std::string(what) + ": no input for " + std::to_string(idleLimitMs_) +
-                                   " ms of clock time; giving up");
+            throw Stalled(std::string(what) + ": no input for " + std::to_string(idleLimitMs_) +
+                          " ms of clock time; giving up");
         std::optional<std::uint64_t> next = NextTimerDue();
         if (next && idleLimitMs_ != 0) next = std::min(*next, idleSince + idleLimitMs_);
         if (!backend_->Wait(next))
-            throw LoopStalledError(std::string(what) + " can never end: no input queued and no timer running");
+            throw Stalled(NeverEnds(what));
     }
 }
 

@@ -1,13 +1,17 @@
 // Application: the world the forms live in. It keeps the forms and which one is active,
-// the stack of modal forms, the running timers, a queue of input (actions that stand for
-// what a user or the host does), the backend, and the windows by handle. Loops run here: a modal form's, and
-// RunUntil for tests. Each turn of a loop
+// the stack of modal forms, the running timers, two queues of input (actions that stand for
+// what a user or the host does: one for any loop, one kept for the next modal loop), the
+// backend, and the windows by handle. Loops run here: a modal form's, a popup menu's when the
+// backend runs menus as loops, and RunUntil for tests. Each turn of a loop
 //   1. calls the loop hook (other work, such as host messages, runs there),
-//   2. runs one queued input item, or else
+//   2. runs one queued input item (while a modal form or a menu loop is up, the modal queue's
+//      items come after the other queue's), or else
 //   3. fires the timers that are due (platform::MonotonicMs), or else
 //   4. waits through the backend until the next timer is due; when nothing is queued, no
 //      timer runs and the backend cannot wait for outside input, the loop gives up with
 //      LoopStalledError, as it does after IdleLimitMs of clock time without input.
+// Every loop that gave up is remembered with its reason until TakeStalls: the forms may catch
+// the error, and whoever plays the user still has to learn that a loop could not end.
 // There is no global application: the plug-in owns one, each test makes its own. Its
 // forms must be freed before it.
 #pragma once
@@ -20,13 +24,16 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "src/ui/backend.h"
+#include "src/ui/ui_error.h"
 
 namespace pt::ui {
 
 class Form;
+class PopupMenu;
 class Timer;
 class WinControl;
 class WindowInput;
@@ -62,6 +69,14 @@ public:
     // Input queued for the loops, run in order.
     void Post(std::function<void()> action, std::string description = {});
     std::size_t PendingInput() const { return input_.size(); }
+    // Input for the next modal loop (a dialog, a menu the system runs), run in order by the
+    // modal loops only: what a user does once the dialog that a command opens is up.
+    void PostModal(std::function<void()> action, std::string description = {});
+    std::size_t PendingModalInput() const { return modalInput_.size(); }
+    // Runs the modal queue's next item; false when it is empty.
+    bool RunOneModalInput();
+    // Drops what no modal loop took; gives the items' descriptions, oldest first.
+    std::vector<std::string> DropModalInput();
     // Called at every turn of every loop.
     void SetLoopHook(std::function<void()> hook) { hook_ = std::move(hook); }
 
@@ -69,6 +84,23 @@ public:
     void ProcessMessages();
     // Turns the loop until done() holds. `what` names the loop in errors.
     void RunUntil(const std::function<bool()>& done, std::string_view what);
+
+    // The popup menu a menu loop runs now (the innermost), nullptr when none. A backend that
+    // runs menus as loops brackets the loop with Begin/EndMenuLoop; RunMenuLoop does both
+    // and turns the application's own loop until the menu closes.
+    PopupMenu* MenuInLoop() const { return menuLoops_.empty() ? nullptr : menuLoops_.back(); }
+    void BeginMenuLoop(PopupMenu& menu) { menuLoops_.push_back(&menu); }
+    void EndMenuLoop(PopupMenu& menu);
+    void RunMenuLoop(PopupMenu& menu);
+
+    // What a loop nothing can end says: "<what> can never end: ...", and what a menu's loop
+    // is called in it.
+    static std::string NeverEnds(std::string_view what);
+    static std::string LoopName(const PopupMenu& menu);
+    // Remembers a loop that gave up and gives the error to throw.
+    LoopStalledError Stalled(std::string reason);
+    // The reasons of the loops that gave up since last asked, oldest first.
+    std::vector<std::string> TakeStalls() { return std::exchange(stalls_, {}); }
 
     // Clock time a loop may wait without any input before it gives up; 0: no limit.
     // One hour by default.
@@ -92,6 +124,7 @@ private:
     void AddTimer(Timer* timer);
     void RemoveTimer(Timer* timer);
     bool RunOneInput();
+    bool InModalLoop() const { return !modal_.empty() || !menuLoops_.empty(); }
     bool FireDueTimers();
     std::optional<std::uint64_t> NextTimerDue() const;
 
@@ -107,6 +140,9 @@ private:
     Form* activeForm_ = nullptr;
     std::vector<Timer*> timers_;
     std::deque<InputItem> input_;
+    std::deque<InputItem> modalInput_;
+    std::vector<PopupMenu*> menuLoops_;
+    std::vector<std::string> stalls_;
     std::function<void()> hook_;
     std::unordered_map<std::uint32_t, WinControl*> windows_;
     std::uint32_t ownerWindow_ = 0;

@@ -26,6 +26,12 @@ bool EffectivelyEnabled(const Control& c) {
     return true;
 }
 
+// What only keys and menu choices may do while a menu holds the input.
+void RequireNoMenuLoop(const Application& app) {
+    if (const PopupMenu* menu = app.MenuInLoop())
+        throw AutomationError("the popup menu '" + menu->Name() + "' is open: it takes keys and menu choices only");
+}
+
 void RequireUsable(const Control& c) {
     if (!c.Showing()) throw AutomationError("'" + c.Name() + "' is not showing");
     if (!EffectivelyEnabled(c)) throw AutomationError("'" + c.Name() + "' is disabled");
@@ -68,7 +74,7 @@ Automation Automation::Queued() const {
 }
 
 void Automation::Do(std::string description, std::function<void()> action) const {
-    if (queued_) app_->Post(std::move(action), std::move(description));
+    if (queued_) app_->PostModal(std::move(action), std::move(description));
     else action();
 }
 
@@ -107,6 +113,7 @@ T& Automation::FindAs(std::string_view path, const char* what) const {
 
 void Automation::Focus(std::string_view control) const {
     Do("focus " + std::string(control), [*this, name = std::string(control)] {
+        RequireNoMenuLoop(*app_);
         auto& c = FindAs<WinControl>(name, "a control that takes the focus");
         RequireUsable(c);
         if (!c.CanFocus()) throw AutomationError("'" + name + "' cannot take the focus");
@@ -117,6 +124,7 @@ void Automation::Focus(std::string_view control) const {
 
 void Automation::Type(std::string_view text) const {
     Do("type", [*this, text = std::string(text)] {
+        RequireNoMenuLoop(*app_);
         const auto actions = Actions();
         for (char ch : text) actions->Type(ActiveForm(), ch);
     });
@@ -127,7 +135,10 @@ void Automation::PressKey(Key key, ShiftState shift) const {
 }
 
 void Automation::AltChar(char ch) const {
-    Do("alt char", [*this, ch] { Actions()->AltChar(ActiveForm(), ch); });
+    Do("alt char", [*this, ch] {
+        RequireNoMenuLoop(*app_);
+        Actions()->AltChar(ActiveForm(), ch);
+    });
 }
 
 void Automation::ChooseMenuItem(std::string_view item) const {
@@ -136,12 +147,15 @@ void Automation::ChooseMenuItem(std::string_view item) const {
         if (!mi.Menu()) throw AutomationError("menu item '" + name + "' is in no menu");
         if (!mi.Visible()) throw AutomationError("menu item '" + name + "' is hidden");
         if (!mi.Enabled()) throw AutomationError("menu item '" + name + "' is disabled");
+        if (const PopupMenu* open = app_->MenuInLoop(); open && mi.Menu() != open)
+            throw AutomationError("menu item '" + name + "' is not in the open menu '" + open->Name() + "'");
         Actions()->ChooseMenuItem(mi);
     });
 }
 
 void Automation::AnswerModal(std::string_view button) const {
     Do("answer " + std::string(button), [*this, name = std::string(button)] {
+        RequireNoMenuLoop(*app_);
         if (app_->ModalForms().empty()) throw AutomationError("no modal form is open to answer with '" + name + "'");
         Form& top = *app_->ModalForms().back();
         auto* b = dynamic_cast<Button*>(top.FindComponent(name));
@@ -152,7 +166,10 @@ void Automation::AnswerModal(std::string_view button) const {
 }
 
 void Automation::CloseForm() const {
-    Do("close", [*this] { Actions()->CloseBox(ActiveForm()); });
+    Do("close", [*this] {
+        RequireNoMenuLoop(*app_);
+        Actions()->CloseBox(ActiveForm());
+    });
 }
 
 void Automation::Click(std::string_view control) const {
@@ -174,6 +191,7 @@ void Automation::ClickAt(std::string_view control, Point client) const {
 // A control without a window is clicked through the window it is drawn on, as the
 // windowing system would; another such control on top of it takes the click then.
 void Automation::ClickAtPoint(Control& c, Point client) const {
+    RequireNoMenuLoop(*app_);
     if (auto* w = dynamic_cast<WinControl*>(&c)) {
         Actions()->Click(*w, client);
         return;
@@ -185,6 +203,7 @@ void Automation::ClickAtPoint(Control& c, Point client) const {
 
 void Automation::Select(std::string_view control, int index) const {
     Do("select " + std::string(control), [*this, name = std::string(control), index] {
+        RequireNoMenuLoop(*app_);
         auto& c = FindAs<Control>(name, "a control");
         RequireUsable(c);
         ControlState s;

@@ -6,9 +6,14 @@
 // active one) unless a control is named "FormName.ControlName". Each action checks what a
 // user could do (the control exists, shows, is enabled) and throws AutomationError otherwise.
 //
-// Queued() gives the same actions posted to the application's input queue instead, for a
-// modal loop that starts later to process them in order (answering a dialog that the code
-// under test is about to open, for instance).
+// Queued() gives the same actions posted for the next modal loop instead (the application's
+// modal queue): the dialog, pick list or popup menu that the code under test is about to open
+// runs them in order, and nothing else does (answering a dialog before the command that opens
+// it, for instance).
+//
+// While a popup menu runs as a loop (Application::MenuInLoop), keys go to the menu and only
+// its own items can be chosen; focusing, typing, clicking, picking and closing are refused,
+// as the menu holds the mouse and keyboard until it closes.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/platform/clock.h"
+#include "src/ui/application.h"
 
 namespace pt::ui {
 namespace {
@@ -110,6 +111,10 @@ bool HeadlessBackend::Wait(std::optional<std::uint64_t> untilMs) {
     const std::uint64_t step = untilMs ? (*untilMs > now ? *untilMs - now : 0) : 10;
     std::this_thread::sleep_for(std::chrono::milliseconds(step));
     return true;
+}
+
+void HeadlessBackend::MenuOpened(PopupMenu& menu) {
+    if (menus_ == MenuMode::Loop && app_) app_->RunMenuLoop(menu);
 }
 
 }  // namespace pt::ui

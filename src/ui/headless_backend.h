@@ -14,6 +14,10 @@
 // Windows: handles are 1, 2, 3, ... in order of creation, per backend (and so per
 // application); the owner window is only remembered.
 //
+// Popup menus: left open for a test to choose from, or run as a loop, as the system runs
+// them (Application::RunMenuLoop: queued modal input reaches the menu, and a menu nothing
+// can close gives up as any loop does), for a host that plays the user through queued input.
+//
 // Waiting: in test-clock mode (the default) the platform test clock jumps to the deadline,
 // so a ten-second countdown takes no real time, and without a deadline nothing can arrive;
 // in real-time mode the thread sleeps (in short steps without a deadline).
@@ -26,13 +30,15 @@ namespace pt::ui {
 class HeadlessBackend : public Backend {
 public:
     enum class WaitMode { AdvanceTestClock, RealTime };
+    enum class MenuMode { LeftOpen, Loop };
 
-    explicit HeadlessBackend(WaitMode mode = WaitMode::AdvanceTestClock) : mode_(mode) {}
+    explicit HeadlessBackend(WaitMode mode = WaitMode::AdvanceTestClock, MenuMode menus = MenuMode::LeftOpen)
+        : mode_(mode), menus_(menus) {}
 
     static int CharWidth(const Font& font);
     static int LineHeight(const Font& font);
 
-    void Attach(Application&) override {}
+    void Attach(Application& app) override { app_ = &app; }
     std::uint32_t MakeWindow(WinControl&) override { return ++lastHandle_; }
     void SetOwnerWindow(std::uint32_t window) override { ownerWindow_ = window; }
     std::uint32_t OwnerWindow() const { return ownerWindow_; }
@@ -43,9 +49,12 @@ public:
     Color ResolveColor(Color color) const override;
     bool Wait(std::optional<std::uint64_t> untilMs) override;
     void WindowChanged(Control&, WindowChange) override {}
+    void MenuOpened(PopupMenu& menu) override;
 
 private:
     WaitMode mode_;
+    MenuMode menus_;
+    Application* app_ = nullptr;
     SystemMetrics metrics_;
     std::uint32_t lastHandle_ = 0;
     std::uint32_t ownerWindow_ = 0;

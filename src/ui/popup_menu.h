@@ -1,11 +1,13 @@
 // Popup menus and their items. A menu opens at a screen point (Popup: OnPopup first, then
 // it stays open until an item is chosen or it is closed); its items' shortcuts work while
 // the menu is attached to the focused control, one of its parents, or the form. A
-// shortcut or a choice only clicks an item that is enabled.
+// shortcut or a choice only clicks an item that is enabled. While a menu loop runs it
+// (Application::RunMenuLoop), keys work the menu as the system's menus take them (LoopKey).
 #pragma once
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "src/ui/component.h"
@@ -76,6 +78,18 @@ public:
     Point PopupPoint() const { return popupPoint_; }
     void CloseMenu() { open_ = false; }
 
+    // A key while a menu loop runs the menu: Down and Up move the highlight over the shown
+    // items (separators skipped, round from the other end), Home and End to the first and
+    // the last; Enter closes the menu choosing the highlighted item when it is enabled
+    // (nothing otherwise); Esc closes it; other keys do nothing.
+    void LoopKey(Key key);
+    // Closes the menu with `item` chosen: the loop clicks it once it has ended (TakeChoice),
+    // as a system menu is gone before its command runs.
+    void EndWithChoice(MenuItem* item);
+    MenuItem* TakeChoice() { return std::exchange(choice_, nullptr); }
+    // The highlighted item, nullptr when none (none when the menu opens).
+    MenuItem* Highlighted() const;
+
     // Clicks the enabled item with this shortcut; false when there is none.
     bool IsShortCut(ShortCut shortCut);
     // The item of this menu named so, letter case ignored.
@@ -84,7 +98,12 @@ public:
     std::function<void(PopupMenu&)> OnPopup;
 
 private:
+    std::vector<MenuItem*> Shown() const;
+    void MoveHighlight(int from, int step);
+
     std::vector<MenuItem*> items_;
+    MenuItem* highlighted_ = nullptr;
+    MenuItem* choice_ = nullptr;
     bool autoHotkeys_ = true;
     bool autoLineReduction_ = true;
     bool open_ = false;

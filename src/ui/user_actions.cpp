@@ -23,6 +23,10 @@ void UserActions::Type(Form& form, char ch) const { WindowInput(App()).Char(form
 
 void UserActions::PressKey(Form& form, Key key, ShiftState shift) const {
     const WindowInput input(App());
+    if (PopupMenu* menu = App().MenuInLoop()) {
+        menu->LoopKey(key);
+        return;
+    }
     const std::uint32_t window = form.Handle();
     // The key may close or free the form: its character goes to whatever is active then,
     // and its key-up nowhere when the window is gone.
@@ -45,7 +49,10 @@ void UserActions::Click(WinControl& window, Point client) const {
 
 void UserActions::Press(Button& button) const { button.Click(); }
 
-void UserActions::ChooseMenuItem(MenuItem& item) const { WindowInput(App()).MenuCommand(item); }
+void UserActions::ChooseMenuItem(MenuItem& item) const {
+    if (PopupMenu* menu = App().MenuInLoop()) menu->EndWithChoice(&item);
+    else WindowInput(App()).MenuCommand(item);
+}
 
 void UserActions::CloseBox(Form& form) const { WindowInput(App()).CloseBox(form.Handle()); }
 

@@ -30,13 +30,15 @@ public:
     // A character typed on the form: its focused control gets it.
     virtual void Type(Form& form, char ch) const;
     // Key down, the character it gives (with Alt the system character; none with Ctrl)
-    // unless key down consumed the key, key up.
+    // unless key down consumed the key, key up. While a menu loop runs, the key works the
+    // menu instead (PopupMenu::LoopKey).
     virtual void PressKey(Form& form, Key key, ShiftState shift) const;
     virtual void AltChar(Form& form, char ch) const;
     // A left click at a client point of the window.
     virtual void Click(WinControl& window, Point client) const;
     // A push on a button (a dialog's answer).
     virtual void Press(Button& button) const;
+    // While a menu loop runs, the choice ends the menu and the loop clicks the item.
     virtual void ChooseMenuItem(MenuItem& item) const;
     virtual void CloseBox(Form& form) const;
     // The user picks an existing item of a list, combo box, tab set, page control or radio

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "src/ui/automation.h"
 #include "src/ui/button.h"
+#include "src/ui/headless_backend.h"
+#include "src/ui/popup_menu.h"
 #include "src/ui/modal_result.h"
 #include "src/ui/timer.h"
 #include "src/ui/ui_error.h"
@@ -77,7 +83,7 @@ TEST_F(ModalTest, InputQueuedBetweenTicksArrivesWhileTheCountdownRuns) {
     EXPECT_EQ(dialog.ticks, 3);
 }
 
-TEST_F(ModalTest, ALoopNothingCanEndGivesUp) {
+TEST_F(ModalTest, ALoopNothingCanEndGivesUpAndIsRemembered) {
     Form plain(app);
     plain.SetName("plain");
     try {
@@ -89,6 +95,34 @@ TEST_F(ModalTest, ALoopNothingCanEndGivesUp) {
     EXPECT_FALSE(plain.Visible());
     EXPECT_FALSE(plain.Modal());
     EXPECT_TRUE(app.ModalForms().empty());
+    // The forms may catch the error; whoever plays the user still learns of it, once.
+    EXPECT_EQ(app.TakeStalls(), std::vector<std::string>{"modal form 'plain' " + std::string("can never end: no input queued and no timer running")});
+    EXPECT_TRUE(app.TakeStalls().empty());
+}
+
+TEST_F(ModalTest, InputForTheNextModalLoopWaitsForIt) {
+    CountdownDialog dialog(app, 10);
+    automation.Queued().AnswerModal("OK");
+    app.ProcessMessages();
+    int ticks = 0;
+    Form form(app);
+    auto& timer = Create<Timer>(form, "t");
+    timer.SetInterval(100);
+    timer.OnTimer = [&](Timer&) { ++ticks; };
+    app.RunUntil([&] { return ticks == 2; }, "no modal form up");
+    EXPECT_EQ(app.PendingModalInput(), 1u) << "only a modal loop takes it";
+    timer.SetEnabled(false);
+
+    // Ordinary input first, then the modal queue's, each in order.
+    std::vector<std::string> order;
+    app.Post([&] { order.push_back("posted"); });
+    EXPECT_EQ(dialog.ShowModal(), MR_OK);
+    EXPECT_EQ(order, std::vector<std::string>{"posted"});
+
+    automation.Queued().PressKey(keys::kEscape);
+    automation.Queued().AnswerModal("OK");
+    EXPECT_EQ(app.DropModalInput(), (std::vector<std::string>{"key 27", "answer OK"}));
+    EXPECT_EQ(dialog.ShowModal(), MR_CANCEL) << "nothing left: the countdown ends it";
 }
 
 TEST_F(ModalTest, ACountdownOfZeroNeverClosesAndTheIdleLimitEndsTheWait) {
@@ -98,6 +132,7 @@ TEST_F(ModalTest, ACountdownOfZeroNeverClosesAndTheIdleLimitEndsTheWait) {
     EXPECT_THROW(dialog.ShowModal(), LoopStalledError);
     EXPECT_EQ(platform::MonotonicMs() - start, 5000u);
     EXPECT_EQ(dialog.ticks, 5) << "one tick a second until the limit";
+    EXPECT_EQ(app.TakeStalls().size(), 1u);
 }
 
 TEST_F(ModalTest, ErrorsInInputLeaveTheFormClosed) {
@@ -106,7 +141,8 @@ TEST_F(ModalTest, ErrorsInInputLeaveTheFormClosed) {
     EXPECT_THROW(dialog.ShowModal(), AutomationError);
     EXPECT_FALSE(dialog.Visible());
     EXPECT_TRUE(app.ModalForms().empty());
-    EXPECT_EQ(app.PendingInput(), 0u);
+    EXPECT_EQ(app.PendingModalInput(), 0u);
+    EXPECT_TRUE(app.TakeStalls().empty()) << "a failed input is no stalled loop";
 }
 
 TEST_F(ModalTest, AVisibleFormCannotBeShownModally) {
@@ -157,6 +193,97 @@ TEST_F(ModalTest, DisabledTimersDoNotRunAndEnablingRestartsTheInterval) {
     const std::uint64_t start = platform::MonotonicMs();
     app.RunUntil([&] { return ticks == 2; }, "timer");
     EXPECT_EQ(platform::MonotonicMs() - start, 600u);
+}
+
+// Popup menus run as loops, as a system's are: queued input works them.
+class MenuLoopTest : public UiTest {
+protected:
+    MenuLoopTest() {
+        form.SetName("frm");
+        for (const char* name : {"miA", "N1", "miB", "miHidden", "miD"}) {
+            auto& item = Create<MenuItem>(form, name);
+            item.SetCaption(std::string(name) == "N1" ? "-" : name);
+            item.OnClick = [this](MenuItem& clicked) { chosen = clicked.Name(); };
+            menu.Add(item);
+        }
+        menu.FindItem("miB")->SetEnabled(false);
+        menu.FindItem("miHidden")->SetVisible(false);
+        other.Add(Create<MenuItem>(form, "miElsewhere"));
+        form.Show();
+    }
+
+    Application app{std::make_unique<HeadlessBackend>(HeadlessBackend::WaitMode::AdvanceTestClock,
+                                                      HeadlessBackend::MenuMode::Loop)};
+    Automation automation{app};
+    Form form{app};
+    PopupMenu& menu = Create<PopupMenu>(form, "mnu");
+    PopupMenu& other = Create<PopupMenu>(form, "other");
+    std::optional<std::string> chosen;
+};
+
+TEST_F(MenuLoopTest, KeysWorkTheOpenMenuAsTheSystemsMenusDo) {
+    struct Case {
+        std::vector<Key> keys;
+        std::optional<std::string> chosen;
+    };
+    // Separators are passed over, hidden items are not in the menu, a disabled item can be
+    // highlighted but not chosen, Down and Up go round.
+    const Case cases[] = {
+        {{keys::kDown, keys::kReturn}, "miA"},
+        {{keys::kUp, keys::kReturn}, "miD"},
+        {{keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kSpace, keys::kReturn}, "miA"},
+        {{keys::kEnd, keys::kUp, keys::kUp, keys::kReturn}, "miA"},
+        {{keys::kHome, keys::kDown, keys::kReturn}, std::nullopt},
+        {{keys::kReturn}, std::nullopt},
+        {{keys::kDown, keys::kEscape}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        chosen.reset();
+        for (Key key : c.keys) automation.Queued().PressKey(key);
+        menu.Popup({10, 10});
+        EXPECT_EQ(chosen, c.chosen) << "after " << c.keys.size() << " keys";
+        EXPECT_FALSE(menu.IsOpen());
+        EXPECT_EQ(app.MenuInLoop(), nullptr);
+        EXPECT_EQ(app.PendingModalInput(), 0u);
+    }
+    EXPECT_TRUE(app.TakeStalls().empty());
+}
+
+TEST_F(MenuLoopTest, AChoiceClosesTheMenuAndOnlyItsOwnItemsCanBeChosen) {
+    automation.Queued().ChooseMenuItem("miD");
+    menu.Popup({10, 10});
+    EXPECT_EQ(chosen, "miD");
+    EXPECT_FALSE(menu.IsOpen());
+
+    chosen.reset();
+    automation.Queued().ChooseMenuItem("miElsewhere");
+    EXPECT_THROW(menu.Popup({10, 10}), AutomationError);
+    automation.Queued().Type("x");
+    EXPECT_THROW(menu.Popup({10, 10}), AutomationError) << "the menu holds the keyboard";
+    EXPECT_FALSE(chosen);
+    EXPECT_FALSE(menu.IsOpen());
+    EXPECT_EQ(app.MenuInLoop(), nullptr);
+}
+
+TEST_F(MenuLoopTest, AMenuNothingClosesGivesUpWithItsReason) {
+    automation.Queued().PressKey(keys::kDown);
+    try {
+        menu.Popup({10, 10});
+        FAIL() << "no error";
+    } catch (const LoopStalledError& e) {
+        EXPECT_STREQ(e.what(), "popup menu 'mnu' can never end: no input queued and no timer running");
+    }
+    EXPECT_FALSE(menu.IsOpen());
+    EXPECT_EQ(app.MenuInLoop(), nullptr);
+    EXPECT_EQ(app.TakeStalls().size(), 1u);
+    // A dialog the menu's choice opens takes the input after the choice.
+    CountdownDialog dialog(app, 10);
+    int result = 0;
+    menu.FindItem("miA")->OnClick = [&](MenuItem&) { result = dialog.ShowModal(); };
+    automation.Queued().ChooseMenuItem("miA");
+    automation.Queued().AnswerModal("OK");
+    menu.Popup({10, 10});
+    EXPECT_EQ(result, MR_OK);
 }
 
 }  // namespace

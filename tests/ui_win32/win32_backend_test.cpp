@@ -15,6 +15,7 @@
 #include "src/platform/clock.h"
 #include "src/platform/win32/wide_text.h"
 #include "src/ui/application.h"
+#include "src/ui/automation.h"
 #include "src/ui/button.h"
 #include "src/ui/edit.h"
 #include "src/ui/form.h"
@@ -343,6 +344,47 @@ TEST_F(Win32BackendTest, PopupMenuIsTheSystemsWithShortcutTextsAndItsChoiceRunsT
     EXPECT_TRUE(seen.grayed[2]) << "a disabled item is grayed";
     EXPECT_EQ(log, std::vector<std::string>{"miArchive"});
     EXPECT_FALSE(menu.IsOpen());
+}
+
+// The system's menu is one of the application's modal loops: the input queued for it reaches
+// it one item a turn, and in test-clock mode a menu nothing is queued for ends at once with
+// the reason a loop nothing can end gives, instead of waiting for a user.
+TEST(Win32MenuLoop, QueuedInputWorksTheSystemsMenuAndAMenuLeftWithoutInputGivesUp) {
+    platform::SetTestNow(38000.5);
+    Application app(std::make_unique<Win32Backend>(Win32Backend::WaitMode::AdvanceTestClock));
+    Form form(app);
+    form.LoadLayout(kLayout);
+    std::vector<std::string> log;
+    form.Get<MenuItem>("miArchive").OnClick = [&](MenuItem& item) { log.push_back(item.Name()); };
+    form.Show();
+    auto& menu = form.Get<PopupMenu>("Menu");
+    const Automation automation(app);
+
+    automation.Queued().PressKey(VK_DOWN);
+    automation.Queued().PressKey(VK_RETURN);
+    menu.Popup({150, 150});
+    automation.Queued().ChooseMenuItem("miArchive");
+    menu.Popup({150, 150});
+    EXPECT_EQ(log, (std::vector<std::string>{"miArchive", "miArchive"}));
+    automation.Queued().PressKey(VK_ESCAPE);
+    menu.Popup({150, 150});
+    EXPECT_EQ(log.size(), 2u) << "Esc leaves the menu";
+    EXPECT_TRUE(app.TakeStalls().empty());
+
+    automation.Queued().PressKey(VK_DOWN);
+    try {
+        menu.Popup({150, 150});
+        ADD_FAILURE() << "no error";
+    } catch (const LoopStalledError& e) {
+        EXPECT_STREQ(e.what(), "popup menu 'Menu' can never end: no input queued and no timer running");
+    }
+    EXPECT_EQ(app.TakeStalls().size(), 1u);
+    EXPECT_FALSE(menu.IsOpen());
+    EXPECT_EQ(app.MenuInLoop(), nullptr);
+    HWND menuWindow = FindWindowW(L"#32768", nullptr);
+    EXPECT_TRUE(!menuWindow || !IsWindowVisible(menuWindow)) << "the system's menu is gone";
+    EXPECT_EQ(log.size(), 2u);
+    platform::UseSystemClock();
 }
 
 TEST_F(Win32BackendTest, WhatAHandlerThrowsComesOutOfTheLoopNotTheWindowProcedure) {

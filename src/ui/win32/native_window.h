@@ -31,6 +31,9 @@ inline constexpr const wchar_t* kNativeWindowProperty = L"PtServiceNativeWindow"
 inline constexpr const wchar_t* kBackendProperty = L"PtServiceBackend";
 // Posted to the parking window: bring every shown form's windows in line.
 inline constexpr UINT kSyncMessage = WM_APP + 0x51;
+// The parking window's timer while a system menu runs: a turn of the menu loop.
+inline constexpr UINT_PTR kMenuTurnTimer = 0x5054;
+inline constexpr UINT kMenuTurnMs = 50;
 
 // Windows' handles are 32-bit values, in a 32-bit process and in a 64-bit one alike.
 inline HWND ToHwnd(std::uint32_t handle) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(handle)); }

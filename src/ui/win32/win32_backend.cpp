@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "src/platform/clock.h"
 #include "src/platform/win32/own_module.h"
@@ -474,15 +475,49 @@ void Win32Backend::MenuOpened(PopupMenu& menu) {
     if (Form* active = app_ ? app_->ActiveForm() : nullptr)
         if (void* window = WindowOf(*active)) owner = static_cast<HWND>(window);
     const Point at = menu.PopupPoint();
+    // A menu opened from inside another's loop keeps the outer one's state and turns for it.
+    void* const outerOwner = std::exchange(menuOwner_, owner);
+    const bool outerStalled = std::exchange(menuStalled_, false);
+    if (app_) app_->BeginMenuLoop(menu);
+    const UINT_PTR timer = SetTimer(static_cast<HWND>(parking_), kMenuTurnTimer, kMenuTurnMs, nullptr);
     const UINT chosen = UINT(TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN,
                                               at.x, at.y, owner, nullptr));
+    if (timer) KillTimer(static_cast<HWND>(parking_), kMenuTurnTimer);
+    if (outerOwner) SetTimer(static_cast<HWND>(parking_), kMenuTurnTimer, kMenuTurnMs, nullptr);
+    if (app_) app_->EndMenuLoop(menu);
     DestroyMenu(popup);
     menu.CloseMenu();
-    if (chosen == 0 || chosen > items.size()) return;
+    MenuItem* item = menu.TakeChoice();
+    const bool stalled = std::exchange(menuStalled_, outerStalled);
+    menuOwner_ = outerOwner;
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    if (stalled && app_) throw app_->Stalled(Application::NeverEnds(Application::LoopName(menu)));
+    if (!item && chosen >= 1 && chosen <= items.size()) item = items[chosen - 1];
+    if (!item) return;
     // What ran while the menu was up may have taken the item out of the menu.
-    MenuItem* item = items[chosen - 1];
     if (std::find(menu.Items().begin(), menu.Items().end(), item) == menu.Items().end()) return;
     if (app_) WindowInput(*app_).MenuCommand(*item);
+}
+
+// Timers come only when no other message waits, so the keys an earlier turn posted to the
+// menu have been taken when the next turn looks at the queue.
+void Win32Backend::MenuTurn() {
+    if (!app_ || !app_->MenuInLoop()) return;
+    try {
+        if (app_->RunOneModalInput()) return;
+    } catch (...) {
+        KeepFailure();
+        EndMenu();
+        return;
+    }
+    if (mode_ != WaitMode::AdvanceTestClock) return;  // a real user may still come
+    menuStalled_ = true;
+    EndMenu();
+}
+
+void Win32Backend::ChooseInMenu(MenuItem& item) {
+    if (PopupMenu* menu = item.Menu()) menu->EndWithChoice(&item);
+    EndMenu();
 }
 
 std::unique_ptr<UserActions> Win32Backend::UserActionsFor(Application& app) {

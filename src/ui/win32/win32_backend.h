@@ -33,6 +33,7 @@
 namespace pt::ui {
 class CheckListBox;
 class CustomEdit;
+class MenuItem;
 }
 
 namespace pt::ui::win32 {
@@ -66,7 +67,10 @@ public:
     bool Wait(std::optional<std::uint64_t> untilMs) override;
     void WindowChanged(Control& control, WindowChange change) override;
     // The system's popup menu, items with their shortcut texts, run until the user chooses
-    // or leaves it.
+    // or leaves it. Its loop is the application's menu loop (Application::MenuInLoop): a
+    // timer hands it the queued modal input one item a turn (keys go to the menu, a choice
+    // ends it with that item); in test-clock mode, a turn with nothing queued ends the menu
+    // and throws LoopStalledError, as a loop nothing can end does.
     void MenuOpened(PopupMenu& menu) override;
     // Automation's actions as window messages (window_message_actions.h).
     std::unique_ptr<UserActions> UserActionsFor(Application& app) override;
@@ -109,6 +113,11 @@ private:
     bool ColorChild(NativeWindow& native, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result);
     bool ToggleMarkAt(void* window, CheckListBox& list, std::intptr_t lParam);
     void KeepFailure();
+    // The menu loop's side: one turn of its timer; a choice from queued input; the window
+    // its keys go to.
+    void MenuTurn();
+    void ChooseInMenu(MenuItem& item);
+    void* MenuOwner() const { return menuOwner_; }
 
     WaitMode mode_;
     SystemMeasure measure_;
@@ -130,6 +139,9 @@ private:
         void* focus = nullptr;
     };
     std::unordered_map<void*, ModalState> modal_;
+    // The system menu being run: its owner window; whether nothing queued was left to end it.
+    void* menuOwner_ = nullptr;
+    bool menuStalled_ = false;
 };
 
 }  // namespace pt::ui::win32

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "src/platform/win32/wide_text.h"
+#include "src/ui/application.h"
 #include "src/ui/button.h"
 #include "src/ui/combo_box.h"
 #include "src/ui/form.h"
@@ -13,6 +14,7 @@
 #include "src/ui/popup_menu.h"
 #include "src/ui/win32/menu_commands.h"
 #include "src/ui/win32/native_window.h"
+#include "src/ui/win32/win32_backend.h"
 
 namespace pt::ui::win32 {
 namespace {
@@ -83,6 +85,10 @@ void WindowMessageActions::Type(Form& form, char ch) const {
 // The character goes to the window that had the key down, as the system's translation of
 // the key sends it there; that window drops it when key down consumed the key.
 void WindowMessageActions::PressKey(Form& form, Key key, ShiftState shift) const {
+    if (App().MenuInLoop()) {
+        KeyToMenu(key);
+        return;
+    }
     InLine();
     const HeldKeys held(shift);
     const bool alt = shift & kAltKey;
@@ -94,6 +100,13 @@ void WindowMessageActions::PressKey(Form& form, Key key, ShiftState shift) const
         SendMessageW(window, alt ? WM_SYSCHAR : WM_CHAR, WideChar(ch), kKeyDown | flags);
     SendMessageW(window, alt ? WM_SYSKEYUP : WM_KEYUP, WPARAM(key), kKeyUp | flags);
     InLine();
+}
+
+// The system's menu loop takes the keys from the thread's queue, whichever window they are
+// posted to, and acts on key down; the rest of a key would reach the form once the menu is
+// gone.
+void WindowMessageActions::KeyToMenu(Key key) const {
+    PostMessageW(static_cast<HWND>(backend_->MenuOwner()), WM_KEYDOWN, WPARAM(key), kKeyDown);
 }
 
 void WindowMessageActions::AltChar(Form& form, char ch) const {
@@ -118,6 +131,10 @@ void WindowMessageActions::Press(Button& button) const {
 }
 
 void WindowMessageActions::ChooseMenuItem(MenuItem& item) const {
+    if (App().MenuInLoop()) {
+        backend_->ChooseInMenu(item);
+        return;
+    }
     Form* form = FormOfMenuItem(item);
     const unsigned command = MenuCommandOf(item);
     if (!form || command == 0) {

@@ -8,7 +8,8 @@
 // notification its control sends. Tab sets, page controls and radio groups are drawn by the
 // framework, and a menu item on no form has no window to go to: their picks and choices go
 // straight to the framework. The windows are brought in line with the framework before and
-// after each action, as after a user's.
+// after each action, as after a user's. While the system's menu runs (Application::MenuInLoop),
+// keys are posted for the menu's loop to take and a choice ends the menu with that item.
 #pragma once
 
 #include "src/ui/user_actions.h"
@@ -33,6 +34,7 @@ public:
 
 private:
     void InLine() const;
+    void KeyToMenu(Key key) const;
 
     Win32Backend* backend_;
 };

@@ -54,6 +54,7 @@ struct WindowProcedureAccess {
         Win32Backend::NativeWindow* native = NativeWindowOf(window);
         if (!native) {
             if (msg == kSyncMessage) RunPostedSync(window);
+            if (msg == WM_TIMER && wParam == kMenuTurnTimer) RunMenuTurn(window);
             return DefWindowProcW(window, msg, wParam, lParam);
         }
         const WNDPROC original = native->original;
@@ -84,6 +85,10 @@ struct WindowProcedureAccess {
         } catch (...) {
             backend->KeepFailure();
         }
+    }
+
+    static void RunMenuTurn(HWND parking) {
+        if (auto* backend = static_cast<Win32Backend*>(GetPropW(parking, kBackendProperty))) backend->MenuTurn();
     }
 
     static LRESULT Default(WNDPROC original, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {

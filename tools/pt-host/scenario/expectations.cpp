@@ -17,6 +17,7 @@
 #include "src/ui/automation.h"
 #include "tools/pt-host/protocol/record_layouts.h"
 #include "tools/pt-host/scenario/check_values.h"
+#include "tools/pt-host/scenario/dialog_expectation.h"
 #include "tools/pt-host/scenario/field_check.h"
 #include "tools/pt-host/scenario/object_refs.h"
 #include "tools/pt-host/scenario/record_text.h"
@@ -431,11 +432,16 @@ Step ParseExpect(const YAML::Node& value, const std::string& file) {
             checkers.push_back(ReadField(v, file));
             needs_form = true;
         } else if (what == "log") checkers.push_back(ReadLog(v, file));
+        else if (what == "dialog") {
+            checkers.push_back([dialog = ReadDialogExpectation(v, file)](ScenarioRun& run, const std::string&,
+                                                                        std::vector<CheckResult>& checks) { dialog(run, checks); });
+            needs_form = true;
+        }
         else
             throw ScenarioError(PlaceOf(item.first, file),
                                 "expect: unknown check \"" + what +
                                     "\" (checks: blank, done, code, reply, status, property, record, history, "
-                                    "display_text, sent, tariff, balance, exchange, field, log)");
+                                    "display_text, sent, tariff, balance, exchange, field, log, dialog)");
     }
     Step step;
     step.needs_in_process = needs_form;

@@ -53,18 +53,26 @@ void PrintFailures(const StepOutcome& outcome, std::ostream& out) {
                 << c.expected << ", actual " << c.actual << "\n";
 }
 
+// A step fails with what it could not do and with what the modal loops it left behind say
+// (a loop that gave up, queued input that failed or that nothing took).
 void RunSteps(const Scenario& scenario, ScenarioRun& run, ScenarioOutcome& outcome, std::ostream& out) {
     for (const Step& step : scenario.steps) {
         StepOutcome result;
         result.place = step.place;
         result.kind = step.kind;
         result.summary = step.summary;
+        const std::size_t queued_before = run.QueuedSoFar();
         try {
             step.run(run, result.checks);
         } catch (const ScenarioError&) {
             throw;
         } catch (const std::exception& e) {
             result.failure = e.what();
+        }
+        try {
+            run.EndStep(queued_before, result.checks, &step == &scenario.steps.back());
+        } catch (const std::exception& e) {
+            result.failure += (result.failure.empty() ? "" : "; ") + std::string(e.what());
         }
         PrintFailures(result, out);
         outcome.steps.push_back(std::move(result));

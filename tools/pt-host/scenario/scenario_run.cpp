@@ -100,6 +100,11 @@ bool ScenarioRun::Start(std::string& error) {
 
 void ScenarioRun::Finish() {
     finished_ = true;
+    // The form outlives the run (a shift, the next scenario): nothing of this run stays queued.
+    if (ui::Application* app = FormApplication()) {
+        app->DropModalInput();
+        app->TakeStalls();
+    }
     if (in_shift_ && shown_ != 0) Send(shown_, PM_HIDE_BLANK, {});
     host_->DestroyNamed();
     if (!in_shift_) host_->Finalize();
@@ -260,16 +265,73 @@ void ScenarioRun::Wait(std::int64_t seconds) {
 
 // ---- The operator ----
 
+ui::Application* ScenarioRun::FormApplication() const {
+    auto* form = dynamic_cast<forms::TfmCustomMTF*>(plugin::PluginDescriptor.SharedForm.get());
+    return in_process_ && form ? &form->GetApplication() : nullptr;
+}
+
 ui::Automation ScenarioRun::Operator() const {
     if (!in_process_) throw StepFailure("operator actions need the plug-in in-process (run without --module)");
-    auto* form = dynamic_cast<forms::TfmCustomMTF*>(plugin::PluginDescriptor.SharedForm.get());
-    if (!form) throw StepFailure("the plug-in has no blank form");
-    return ui::Automation(form->GetApplication());
+    ui::Application* app = FormApplication();
+    if (!app) throw StepFailure("the plug-in has no blank form");
+    return ui::Automation(*app);
 }
 
 void ScenarioRun::PumpForms() {
-    auto* form = dynamic_cast<forms::TfmCustomMTF*>(plugin::PluginDescriptor.SharedForm.get());
-    if (form) form->GetApplication().ProcessMessages();
+    if (ui::Application* app = FormApplication()) app->ProcessMessages();
+}
+
+// ---- The modal loops ----
+
+bool ScenarioRun::InModalLoop() const {
+    const ui::Application* app = FormApplication();
+    return app && (!app->ModalForms().empty() || app->MenuInLoop());
+}
+
+void ScenarioRun::ForNextModalLoop(std::string what, QueuedAction action) {
+    ui::Application* app = FormApplication();
+    if (!app) throw StepFailure("queued operator input needs the plug-in in-process with its form");
+    ++queued_;
+    // The loop belongs to the plug-in, whose forms catch what their handlers throw: a queued
+    // action's failure is kept here, so that the step that opened the loop fails with it.
+    app->PostModal(
+        [this, what, action = std::move(action)] {
+            std::vector<CheckResult> checks;
+            try {
+                action(*this, checks);
+            } catch (const std::exception& e) {
+                late_failures_.push_back(what + ": " + e.what());
+            }
+            for (CheckResult& c : checks) {
+                c.what = what + ": " + c.what;
+                late_checks_.push_back(std::move(c));
+            }
+        },
+        what);
+}
+
+void ScenarioRun::InModalLoop(std::string what, QueuedAction action, std::vector<CheckResult>& checks) {
+    if (InModalLoop()) action(*this, checks);
+    else ForNextModalLoop(std::move(what), std::move(action));
+}
+
+void ScenarioRun::EndStep(std::size_t queued_before, std::vector<CheckResult>& checks, bool last) {
+    ui::Application* app = FormApplication();
+    if (!app) return;
+    std::vector<std::string> failures = app->TakeStalls();
+    failures.insert(failures.end(), late_failures_.begin(), late_failures_.end());
+    late_failures_.clear();
+    checks.insert(checks.end(), late_checks_.begin(), late_checks_.end());
+    late_checks_.clear();
+    if ((last || queued_ == queued_before) && app->PendingModalInput() > 0) {
+        std::string left;
+        for (const std::string& what : app->DropModalInput()) left += (left.empty() ? "" : "; ") + what;
+        failures.push_back("no dialog, pick list or menu opened to take the queued " + left);
+    }
+    if (failures.empty()) return;
+    std::string text;
+    for (const std::string& f : failures) text += (text.empty() ? "" : "; ") + f;
+    throw StepFailure(text);
 }
 
 }  // namespace pt::host

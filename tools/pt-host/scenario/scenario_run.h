@@ -1,11 +1,12 @@
 // One scenario running: the workbench host around the module, the embedded exchange answering
 // it, the blanks the host made by name, the talk the host counts, the plug-in's clock and the
-// operator at the form (in-process only). Steps (step_parsers.cpp, expectations.cpp) act
-// through this class alone.
+// operator at the form (in-process only), and what is queued for the form's modal loops.
+// Steps (steps.cpp, operator_steps.cpp, expectations.cpp) act through this class alone.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "tools/pt-host/scenario/scenario.h"
 
 namespace pt::ui {
+class Application;
 class Automation;
 }
 
@@ -92,6 +94,24 @@ public:
     // Lets the form's loop run what was queued and the timers that are due.
     void PumpForms();
 
+    // ---- The modal loops: dialogs, the pick list, the blank menu (in-process only) ----
+    using QueuedAction = std::function<void(ScenarioRun&, std::vector<CheckResult>&)>;
+    // Whether a modal loop of the form's application is up now (a queued step is running).
+    bool InModalLoop() const;
+    // Queues `action` for the next modal loop a later step opens, in order with what is
+    // queued already; `what` names it (file:line and the step) in reports. What it checks
+    // and how it fails go to the step during which it ran.
+    void ForNextModalLoop(std::string what, QueuedAction action);
+    // Runs `action` now while a modal loop is up, else queues it for the next one.
+    void InModalLoop(std::string what, QueuedAction action, std::vector<CheckResult>& checks);
+    // How many actions were queued so far: a step that queued none must leave none behind.
+    std::size_t QueuedSoFar() const { return queued_; }
+    // After a step (`queued_before`: QueuedSoFar before it): its checks gain what queued
+    // actions checked while it ran; StepFailure when a modal loop gave up, a queued action
+    // failed, or queued input was left that no modal loop took — after a step that queued
+    // nothing, or after the last step (`last`); that input is dropped.
+    void EndStep(std::size_t queued_before, std::vector<CheckResult>& checks, bool last = false);
+
     // Tariff sub-requests already matched by a `tariff` expectation.
     std::size_t tariff_cursor = 0;
     // Log text present at the start, per file, to find what the run added.
@@ -102,6 +122,7 @@ private:
     void SendTalkDuration();
     void PrepareOrder();
     void NoteShown(pt_handle handle, std::int32_t code, bool done);
+    ui::Application* FormApplication() const;
 
     const Scenario& scenario_;
     bool in_process_;
@@ -117,6 +138,9 @@ private:
     std::optional<std::string> talk_blank_;
     std::int32_t talk_seconds_ = 0;
     double now_ = 0;
+    std::size_t queued_ = 0;
+    std::vector<std::string> late_failures_;
+    std::vector<CheckResult> late_checks_;
 };
 
 }  // namespace pt::host

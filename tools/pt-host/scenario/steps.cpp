@@ -17,6 +17,7 @@
 #include "src/ui/keys.h"
 #include "tools/pt-host/scenario/host_world.h"
 #include "tools/pt-host/scenario/key_names.h"
+#include "tools/pt-host/scenario/operator_steps.h"
 #include "tools/pt-host/scenario/scenario_run.h"
 #include "tools/pt-host/scenario/step_readers.h"
 #include "tools/pt-host/scenario/value_text.h"
@@ -288,23 +289,6 @@ Step ReadFault(const YAML::Node& value, const std::string& file) {
 
 // ---- The operator ----
 
-// An operator action: run on the form's automation; what it refuses fails the step.
-Step Operate(std::function<void(const ui::Automation&)> action) {
-    return Make(
-        [action](ScenarioRun& run, std::vector<CheckResult>&) {
-            const ui::Automation automation = run.Operator();
-            try {
-                action(automation);
-            } catch (const StepFailure&) {
-                throw;
-            } catch (const std::exception& e) {
-                throw StepFailure(std::string("the operator cannot: ") + e.what());
-            }
-            run.PumpForms();
-        },
-        true);
-}
-
 Step ReadKey(const YAML::Node& value, const std::string& file) {
     const YAML::Node key_node = value.IsMap() ? value["key"] : value;
     if (value.IsMap()) OnlyKeys(value, file, "key", {"key", "shift"});
@@ -424,17 +408,14 @@ const std::map<std::string, StepReader>& Readers() {
              const std::string item = ScalarOf(v, f, "menu");
              return Operate([item](const ui::Automation& a) { a.ChooseMenuItem(item); });
          }},
-        {"answer",
-         [](const YAML::Node& v, const std::string& f) {
-             const std::string button = ScalarOf(v, f, "answer");
-             return Operate([button](const ui::Automation& a) { a.Queued().AnswerModal(button); });
-         }},
+        {"answer", ReadAnswer},
         {"click",
          [](const YAML::Node& v, const std::string& f) {
              const std::string control = ScalarOf(v, f, "click");
              return Operate([control](const ui::Automation& a) { a.Click(control); });
          }},
         {"select", ReadSelect},
+        {"modal", ReadModal},
         {"screen", ReadScreen},
         {"wait", ReadWait},
         {"in_process", Group(true)},
