@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongerTalkTest,
 struct RefusedCloseCase {
     const char* name;
     std::int32_t message;
-    bool side_a;  // the caller's side is the one whose close is refused (annulment only)
+    bool side_a;  // the caller's side is the one whose close fails (annulment only)
+    bool silent;  // the tariff subsystem does not answer the close at all
 };
 
 class RefusedCloseTest : public RetriedCloseTest, public ::testing::WithParamInterface<RefusedCloseCase> {};
@@ -198,7 +199,10 @@ TEST_P(RefusedCloseTest, KeepsTheServiceAndTheOrderOpenUntilTheRetryClosesIt) {
     }
     const std::int32_t kept = c.side_a ? blank->SideATariff->GetServiceId() : blank->SideBTariff->GetServiceId();
     ShowBlank(reference);
-    tariff.close_status = 4;
+    bool failing = true;
+    host.OnTariff(TR_CLOSE_SERVICE, [&](const base::RecordView&) {
+        return failing ? pt::testing::TariffReply{4, 4, !c.silent} : pt::testing::TariffReply{};
+    });
     host.ClearRecords();
 
     EXPECT_FALSE(Close(c.message));
@@ -212,7 +216,7 @@ TEST_P(RefusedCloseTest, KeepsTheServiceAndTheOrderOpenUntilTheRetryClosesIt) {
     ASSERT_FALSE(DisplayTexts().empty());
     EXPECT_EQ(DisplayTexts().back(), "tariff error");
 
-    tariff.close_status = 0;
+    failing = false;
     host.ClearRecords();
     EXPECT_TRUE(Close(c.message));
 
@@ -229,9 +233,11 @@ TEST_P(RefusedCloseTest, KeepsTheServiceAndTheOrderOpenUntilTheRetryClosesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedCloseTest,
-                         ::testing::Values(RefusedCloseCase{"ArchiveSideB", PM_ARCHIVE, false},
-                                           RefusedCloseCase{"AnnulSideB", PM_ANNUL, false},
-                                           RefusedCloseCase{"AnnulSideA", PM_ANNUL, true}),
+                         ::testing::Values(RefusedCloseCase{"ArchiveSideB", PM_ARCHIVE, false, false},
+                                           RefusedCloseCase{"ArchiveSideBSilent", PM_ARCHIVE, false, true},
+                                           RefusedCloseCase{"AnnulSideB", PM_ANNUL, false, false},
+                                           RefusedCloseCase{"AnnulSideA", PM_ANNUL, true, false},
+                                           RefusedCloseCase{"AnnulSideASilent", PM_ANNUL, true, true}),
                          [](const ::testing::TestParamInfo<RefusedCloseCase>& p) {
                              return std::string(p.param.name);
                          });
