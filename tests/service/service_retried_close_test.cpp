@@ -1,5 +1,5 @@
 // An archive or annulment retried after the host or the tariff subsystem refused it: every
-// note and every begun second of talk reaches the tariff subsystem on one service only,
+// note and every begun minute of talk reaches the tariff subsystem on one service only,
 // however often the order is closed again, and no service is left behind unclosed.
 #include <cstdint>
 #include <string>
@@ -31,7 +31,7 @@ Charge ChargeOf(const TariffCall& call) {
     return {call.sub_request, r.I32(48), r.I32(52), r.ReadChars(72, 1025)};
 }
 
-// A taken order with active access whose called side was rated for its note N1 over 90
+// A new order with active access whose called side was rated for its note N1 over 90
 // seconds of talk, as it is when the operator first archives or annuls it.
 class RetriedCloseTest : public ServiceTest {
 protected:
