@@ -1,0 +1,79 @@
+// A whole order of the service blank made up from a seed: how it opens (the account, the
+// notes, typed or stored, the lines), then operator steps, host events, exchange faults and
+// retries in a random but plausible order, and a finish that settles it. The same seed gives
+// the same order on every machine (the generator is its own, not the library's
+// distributions), and every step reads as a line a tester can follow.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/pt_host/sweep/sweep_run.h"
+
+namespace pt::host::testing {
+
+enum class StepKind {
+    CallAArrives,   // rings, is answered and attached
+    CallBArrives,   // the connection forms, call B rings and is attached
+    CallBConnects,  // answered, connected
+    ClearA,
+    ClearB,
+    DetachB,
+    Event21,
+    Event25,  // execution tariffing
+    Event26,  // the tariff step
+    Event27,  // a state change of the host's (value: the state)
+    Talk,     // the talk goes on by `value` seconds, each tick sent
+    HideShow,
+    TypeNumber,  // the operator types `text` over the called number at the form
+    Execute,     // the operator's execute command at the form
+    Fault,       // the exchange fails the next matching requests
+    TopUp,       // the account turns to credit of `value` hundredths
+    Archive,
+    Annul,
+    Defer,
+    Retry  // the last command again (archive, annul, defer, execute, events 21, 25, 26)
+};
+
+struct OrderStep {
+    OrderStep() = default;
+    explicit OrderStep(StepKind k, std::int32_t v = 0, std::string t = {}) : kind(k), value(v), text(std::move(t)) {}
+
+    StepKind kind = StepKind::Talk;
+    std::int32_t value = 0;
+    std::string text;
+    FaultRule fault;  // for StepKind::Fault
+    bool operator==(const OrderStep&) const = default;
+};
+
+struct OrderOpening {
+    std::int64_t balance = 100000;  // 1/100 units
+    std::string notes;              // ServNotes, comma separated
+    std::int64_t notes_price = 0;   // 1/100 units
+    bool stored = true;             // taken from the host's store, else made new
+    bool trunk_b = false;           // call B on trunk line 12, far end refuses at the end
+    bool archive_on_clear = false;  // host value 104: call A's end archives a talked order
+    // A host that raises inside its callback, or answers at the edge of the room, at one
+    // request of the whole order.
+    SweepFault host_fault = SweepFault::None;
+    RequestId host_target;
+    bool operator==(const OrderOpening&) const = default;
+};
+
+struct RandomOrder {
+    std::uint64_t seed = 0;
+    OrderOpening opening;
+    std::vector<OrderStep> steps;
+};
+
+RandomOrder GenerateOrder(std::uint64_t seed);
+
+// One line per step, numbered, and the opening first.
+std::string Describe(const RandomOrder& order);
+std::string Describe(const OrderStep& step);
+
+bool IsRetryable(StepKind kind);
+
+}  // namespace pt::host::testing
