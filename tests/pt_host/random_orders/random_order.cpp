@@ -1,8 +1,10 @@
 // The generator keeps a small picture of the order (which calls are up, whether it was
 // asked to settle) so that most steps are ones a host or an operator would take at that
-// point; a few are taken at any point, as a confused host would.
+// point; a few are taken at any point, as a confused host would. Flows held back are left
+// out by drawing again or by a weight of 0.
 #include "tests/pt_host/random_orders/random_order.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -61,9 +63,9 @@ struct FaultTarget {
 // The requests a fault may hit. A failed close of a service (TR_CLOSE_SERVICE) is left out:
 // the plug-in forgets the service and the order settles with it open at the exchange, a
 // finding the sweep already reports apart ("a close the tariff subsystem did not accept").
-// So is a refused or failed HR_ARCHIVE_BLANK until its mend lands: the retry opens a new
-// service and pays the notes and the talk again.
-constexpr std::array<FaultTarget, 14> kFaultTargets{{
+constexpr std::array<FaultTarget, 16> kFaultTargets{{
+    {HR_ARCHIVE_BLANK, 0},
+    {HR_ARCHIVE_BLANK, 0},
     {HR_ANNUL_BLANK, 0},
     {HR_EXECUTE_BLANK, 0},
     {HR_SAVE_BLANK, 0},
@@ -80,48 +82,16 @@ constexpr std::array<FaultTarget, 14> kFaultTargets{{
     {HR_TARIFF_REQUEST, TR_SERVICES_PRICE},
 }};
 
-// Requests a host may raise in, or answer at the edge of the room, once in a whole order
-// (HR_ARCHIVE_BLANK not yet: a raise there is a refused archive, see above).
-constexpr std::array<std::int32_t, 7> kHostFaultCodes{HR_ANNUL_BLANK,    HR_TARIFF_REQUEST, HR_CALL_GET_NUMBER,
-                                                      HR_CALL_GET_STATE, HR_GET_BLANK_DATA, HR_CONN_GET_STATE,
-                                                      HR_SAVE_BLANK};
+// Requests a host may raise in, or answer at the edge of the room, once in a whole order.
+constexpr std::array<std::int32_t, 8> kHostFaultCodes{HR_ARCHIVE_BLANK,   HR_ANNUL_BLANK,    HR_TARIFF_REQUEST,
+                                                      HR_CALL_GET_NUMBER, HR_CALL_GET_STATE, HR_GET_BLANK_DATA,
+                                                      HR_CONN_GET_STATE,  HR_SAVE_BLANK};
 constexpr std::array<std::int32_t, 5> kHostFaultSubRequests{TR_ACCOUNT_ACCESS, TR_OPEN_SERVICE, TR_START_SERVICE,
                                                             TR_RATE_SERVICE, TR_SERVICES_PRICE};
 
-OrderOpening MakeOpening(Dice& dice) {
-    OrderOpening opening;
-    opening.balance = dice.Pick(kBalances);
-    opening.stored = dice.Chance(80);
-    if (opening.stored) {
-        const auto& [notes, price] = dice.Pick(kNotes);
-        opening.notes = notes;
-        opening.notes_price = price;
-    }
-    opening.trunk_b = dice.Chance(15);
-    opening.archive_on_clear = dice.Chance(15);
-    if (dice.Chance(10)) {
-        opening.host_fault = dice.Chance(50) ? SweepFault::Raise : SweepFault::Edge;
-        opening.host_target.code = dice.Pick(kHostFaultCodes);
-        if (opening.host_target.code == HR_TARIFF_REQUEST) opening.host_target.sub_request = dice.Pick(kHostFaultSubRequests);
-        opening.host_target.occurrence = dice.Below(3);
-    }
-    return opening;
-}
-
-OrderStep MakeFault(Dice& dice) {
-    const FaultTarget& target = dice.Pick(kFaultTargets);
-    OrderStep step(StepKind::Fault);
-    step.fault.code = target.code;
-    step.fault.sub_request = target.sub_request;
-    const bool tariff = target.code == HR_TARIFF_REQUEST;
-    const int kind = dice.Below(tariff ? 3 : 2);
-    step.fault.kind = kind == 0 ? FaultKind::Refuse : kind == 1 ? FaultKind::Fail : FaultKind::Silent;
-    // A tariff failure names one of the subsystem's reply codes (no money, no service, ...).
-    step.fault.status = tariff ? 1 + dice.Below(6) : 1 + dice.Below(4);
-    step.fault.times = dice.Chance(20) ? 2 : 1;  // two in a row
-    step.fault.skip = dice.Chance(25) ? 1 : 0;
-    return step;
-}
+// Talk goes on by a step that lands on, before or after an interval's first second.
+constexpr std::array<std::int32_t, 6> kTalkSteps{1, 30, 59, 60, 61, 90};
+constexpr std::array<const char*, 4> kTypedNumbers{"5552", "5551", "84951234567", ""};
 
 // What the generator knows of the order it is making.
 struct Picture {
@@ -131,104 +101,183 @@ struct Picture {
     bool connected = false;
     bool connected_ever = false;
     bool settling = false;
+    bool may_have_archived_itself = false;  // call A ended with host value 104 set
 };
 
-std::vector<Weighted> MiddleChoices(const Picture& p) {
+class Generator {
+public:
+    Generator(std::uint64_t seed, unsigned held_back) : dice_(seed), held_back_(held_back) {}
+
+    OrderOpening Opening();
+    void Open(const OrderOpening& opening) { archive_on_clear_ = opening.archive_on_clear; }
+    void Middle(std::vector<OrderStep>& steps);
+    // The calls end (mostly), the host asks to settle, and tries again after faults and top-ups.
+    void Finish(std::vector<OrderStep>& steps);
+
+private:
+    bool Held(HeldBackFlow flow) const { return (held_back_ & flow) != 0; }
+    // Picks again while the pick is a flow held back: the others keep their shares.
+    template <class T, std::size_t N, class Allowed>
+    const T& PickAllowed(const std::array<T, N>& items, Allowed allowed) {
+        for (;;)
+            if (const T& item = dice_.Pick(items); allowed(item)) return item;
+    }
+    bool ArchiveFaultHeld(std::int32_t code) const { return code == HR_ARCHIVE_BLANK && Held(kArchiveRefused); }
+    std::vector<Weighted> MiddleChoices() const;
+    OrderStep Fault();
+    OrderStep Step(StepKind kind);
+    void See(StepKind kind);
+
+    Dice dice_;
+    unsigned held_back_;
+    bool archive_on_clear_ = false;
+    Picture p_;
+};
+
+OrderOpening Generator::Opening() {
+    OrderOpening opening;
+    opening.balance = dice_.Pick(kBalances);
+    opening.stored = dice_.Chance(80);
+    if (opening.stored) {
+        const auto& [notes, price] = dice_.Pick(kNotes);
+        opening.notes = notes;
+        opening.notes_price = price;
+    }
+    opening.trunk_b = dice_.Chance(15);
+    opening.archive_on_clear = dice_.Chance(15);
+    if (dice_.Chance(10)) {
+        opening.host_fault = dice_.Chance(50) ? SweepFault::Raise : SweepFault::Edge;
+        // A raise in HR_ARCHIVE_BLANK is an archive the host did not carry out.
+        opening.host_target.code = PickAllowed(kHostFaultCodes, [&](std::int32_t code) {
+            return !ArchiveFaultHeld(code) || opening.host_fault == SweepFault::Edge;
+        });
+        if (opening.host_target.code == HR_TARIFF_REQUEST) opening.host_target.sub_request = dice_.Pick(kHostFaultSubRequests);
+        opening.host_target.occurrence = dice_.Below(3);
+    }
+    return opening;
+}
+
+OrderStep Generator::Fault() {
+    const FaultTarget& target =
+        PickAllowed(kFaultTargets, [&](const FaultTarget& t) { return !ArchiveFaultHeld(t.code); });
+    OrderStep step(StepKind::Fault);
+    step.fault.code = target.code;
+    step.fault.sub_request = target.sub_request;
+    const bool tariff = target.code == HR_TARIFF_REQUEST;
+    const int kind = dice_.Below(tariff ? 3 : 2);
+    step.fault.kind = kind == 0 ? FaultKind::Refuse : kind == 1 ? FaultKind::Fail : FaultKind::Silent;
+    // A tariff failure names one of the subsystem's reply codes (no money, no service, ...).
+    step.fault.status = tariff ? 1 + dice_.Below(6) : 1 + dice_.Below(4);
+    step.fault.times = dice_.Chance(20) ? 2 : 1;  // two in a row
+    step.fault.skip = dice_.Chance(25) ? 1 : 0;
+    return step;
+}
+
+std::vector<Weighted> Generator::MiddleChoices() const {
     std::vector<Weighted> choices{
         {StepKind::Event21, 8}, {StepKind::Event26, 4}, {StepKind::Event27, 3}, {StepKind::HideShow, 4},
         {StepKind::Fault, 14},  {StepKind::Retry, 6},   {StepKind::TopUp, 2},   {StepKind::TypeNumber, 3},
         {StepKind::Execute, 3}, {StepKind::Archive, 3}, {StepKind::Annul, 2},   {StepKind::Defer, 1},
     };
-    choices.push_back({StepKind::CallAArrives, p.a ? 1 : 30});
-    if (p.a) choices.push_back({StepKind::ClearA, 4});
-    // One call B an order, connected once, executed only when connected, until the mend of a
-    // second side-B service paying the notes and the talk again (a connection again, or one
-    // after execution tariffing started side B) lands.
-    if (p.a && !p.b_ever) choices.push_back({StepKind::CallBArrives, 25});
-    if (p.b && !p.connected_ever) choices.push_back({StepKind::CallBConnects, 30});
-    if (p.b) choices.push_back({StepKind::ClearB, 6});
-    // No call B detached until the mend of an archive after it paying the notes and the
-    // talk again (the detach closed side B's service, the archive rates a new one).
-    if (p.connected) choices.push_back({StepKind::Event25, 25});
-    choices.push_back({StepKind::Talk, p.connected ? 35 : 2});
+    const bool second_b = !Held(kSecondSideB);
+    choices.push_back({StepKind::CallAArrives, p_.a ? 1 : 30});
+    if (p_.a) choices.push_back({StepKind::ClearA, 4});
+    if (p_.a && !p_.b) choices.push_back({StepKind::CallBArrives, p_.b_ever ? (second_b ? 3 : 0) : 25});
+    if (p_.b) choices.push_back({StepKind::CallBConnects, p_.connected ? (second_b ? 2 : 0) : 30});
+    if (p_.b) choices.push_back({StepKind::ClearB, 6});
+    if (p_.b && !Held(kCallBDetached)) choices.push_back({StepKind::DetachB, 2});
+    choices.push_back({StepKind::Event25, p_.connected ? 25 : second_b ? 4 : 0});
+    choices.push_back({StepKind::Talk, p_.connected ? 35 : 2});
+    std::erase_if(choices, [](const Weighted& choice) { return choice.weight == 0; });
     return choices;
 }
 
-// Talk goes on by a step that lands on, before or after an interval's first second.
-constexpr std::array<std::int32_t, 6> kTalkSteps{1, 30, 59, 60, 61, 90};
-constexpr std::array<const char*, 4> kTypedNumbers{"5552", "5551", "84951234567", ""};
-
-OrderStep MakeStep(Dice& dice, StepKind kind) {
+OrderStep Generator::Step(StepKind kind) {
     OrderStep step(kind);
     switch (kind) {
-    case StepKind::Fault: return MakeFault(dice);
-    case StepKind::Talk: step.value = dice.Pick(kTalkSteps); break;
-    case StepKind::Event27: step.value = 1 + dice.Below(3); break;
-    case StepKind::TopUp: step.value = 500 + 500 * dice.Below(4); break;
-    case StepKind::TypeNumber: step.text = dice.Pick(kTypedNumbers); break;
+    case StepKind::Fault: return Fault();
+    case StepKind::Talk: step.value = dice_.Pick(kTalkSteps); break;
+    case StepKind::Event27: step.value = 1 + dice_.Below(3); break;
+    case StepKind::TopUp: step.value = 500 + 500 * dice_.Below(4); break;
+    case StepKind::TypeNumber: step.text = dice_.Pick(kTypedNumbers); break;
     default: break;
     }
     return step;
 }
 
-void See(Picture& p, StepKind kind) {
+void Generator::See(StepKind kind) {
     switch (kind) {
-    case StepKind::CallAArrives: p.a = true; break;
-    case StepKind::CallBArrives: p.b = p.b_ever = true; break;
-    case StepKind::CallBConnects: p.connected = p.connected_ever = true; break;
-    case StepKind::ClearA: p.a = false; break;
+    case StepKind::CallAArrives: p_.a = true; break;
+    case StepKind::CallBArrives: p_.b = p_.b_ever = true; break;
+    case StepKind::CallBConnects: p_.connected = p_.connected_ever = true; break;
+    case StepKind::ClearA:
+        p_.a = false;
+        // The order may have archived itself: held back, nothing more is sent to it.
+        if (archive_on_clear_ && Held(kEventsAfterSelfArchive)) p_.settling = p_.may_have_archived_itself = true;
+        break;
     case StepKind::ClearB:
-    case StepKind::DetachB: p.b = p.connected = false; break;
+    case StepKind::DetachB: p_.b = p_.connected = false; break;
     case StepKind::Archive:
     case StepKind::Annul:
-    case StepKind::Defer: p.settling = true; break;
+    case StepKind::Defer: p_.settling = true; break;
     default: break;
     }
 }
 
-// The calls end (mostly), the host asks to settle, and tries again after faults and top-ups.
-void Finish(Dice& dice, Picture& p, std::vector<OrderStep>& steps) {
-    if (!p.settling) {
-        if (p.b && dice.Chance(85)) steps.push_back(OrderStep(StepKind::ClearB));
-        if (p.a && dice.Chance(85)) steps.push_back(OrderStep(StepKind::ClearA));
-        if (dice.Chance(30)) steps.push_back(MakeFault(dice));
-        const int roll = dice.Below(100);
+void Generator::Middle(std::vector<OrderStep>& steps) {
+    for (int left = 3 + dice_.Below(18); left > 0 && !p_.settling; --left) {
+        const StepKind kind = PickWeighted(dice_, MiddleChoices());
+        steps.push_back(Step(kind));
+        See(kind);
+    }
+}
+
+void Generator::Finish(std::vector<OrderStep>& steps) {
+    if (p_.may_have_archived_itself) return;
+    if (!p_.settling) {
+        if (p_.b && dice_.Chance(85)) steps.push_back(OrderStep(StepKind::ClearB));
+        if (p_.a && dice_.Chance(85)) steps.push_back(OrderStep(StepKind::ClearA));
+        if (dice_.Chance(30)) steps.push_back(Fault());
+        const int roll = dice_.Below(100);
         steps.push_back(OrderStep(roll < 65 ? StepKind::Archive : roll < 95 ? StepKind::Annul : StepKind::Defer));
     }
-    for (int retries = dice.Below(4); retries > 0; --retries) {
-        if (dice.Chance(25)) steps.push_back(MakeStep(dice, StepKind::TopUp));
-        if (dice.Chance(25)) steps.push_back(MakeFault(dice));
+    for (int retries = dice_.Below(4); retries > 0; --retries) {
+        if (dice_.Chance(25)) steps.push_back(Step(StepKind::TopUp));
+        if (dice_.Chance(25)) steps.push_back(Fault());
         steps.push_back(OrderStep(StepKind::Retry));
     }
 }
 
+constexpr std::array<std::pair<std::string_view, HeldBackFlow>, 4> kFlowNames{{
+    {"archive-refused", kArchiveRefused},
+    {"second-side-b", kSecondSideB},
+    {"call-b-detached", kCallBDetached},
+    {"events-after-self-archive", kEventsAfterSelfArchive},
+}};
+
 }  // namespace
 
-bool IsRetryable(StepKind kind) {
-    switch (kind) {
-    case StepKind::Archive:
-    case StepKind::Annul:
-    case StepKind::Defer:
-    case StepKind::Execute:
-    case StepKind::Event21:
-    case StepKind::Event25:
-    case StepKind::Event26: return true;
-    default: return false;
+bool ParseFlows(std::string_view names, unsigned& flows) {
+    flows = 0;
+    while (!names.empty()) {
+        const std::size_t comma = names.find(',');
+        const std::string_view name = names.substr(0, comma);
+        names = comma == std::string_view::npos ? std::string_view{} : names.substr(comma + 1);
+        const auto found = std::find_if(kFlowNames.begin(), kFlowNames.end(), [&](const auto& f) { return f.first == name; });
+        if (found == kFlowNames.end()) return false;
+        flows |= found->second;
     }
+    return true;
 }
 
-RandomOrder GenerateOrder(std::uint64_t seed) {
-    Dice dice(seed);
-    RandomOrder order{seed, MakeOpening(dice), {}};
-    Picture p;
+RandomOrder GenerateOrder(std::uint64_t seed, unsigned held_back) {
+    Generator generator(seed, held_back);
+    RandomOrder order{seed, generator.Opening(), {}};
+    generator.Open(order.opening);
     // A new blank has no number until the operator types one.
     if (!order.opening.stored) order.steps.push_back(OrderStep(StepKind::TypeNumber, 0, "5551"));
-    for (int left = 3 + dice.Below(18); left > 0 && !p.settling; --left) {
-        const StepKind kind = PickWeighted(dice, MiddleChoices(p));
-        order.steps.push_back(MakeStep(dice, kind));
-        See(p, kind);
-    }
-    Finish(dice, p, order.steps);
+    generator.Middle(order.steps);
+    generator.Finish(order.steps);
     return order;
 }
 

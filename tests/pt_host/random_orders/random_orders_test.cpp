@@ -1,9 +1,11 @@
 // Many whole orders of the service blank made up from seeds (random_order.h), each played on
 // the real plug-in against the embedded exchange and then held to what must be true after
 // any order (order_checks.h). Order n of a run has the seed PT_RANDOM_SEED + n;
-// PT_RANDOM_ORDERS says how many orders a run plays. A failing order prints its seed, its
-// steps, the rules it broke and a smaller order that still fails; PT_RANDOM_SEED=<seed>
-// PT_RANDOM_ORDERS=1 plays it again exactly.
+// PT_RANDOM_ORDERS says how many orders a run plays, PT_RANDOM_SHOW=1 prints each of them;
+// PT_RANDOM_LET_IN names flows held back
+// for a fault not yet mended (random_order.h) to let in again. A failing order prints its
+// seed, its steps, the rules it broke, a smaller order that still fails and the command that
+// plays it again exactly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,7 +64,32 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string Report(const RandomOrder& order, const std::vector<std::string>& broken) {
+struct Settings {
+    std::uint64_t count = kDefaultOrders;
+    std::uint64_t first = kDefaultSeed;
+    std::string let_in;
+    unsigned held_back = kHeldBackNow;
+    bool show = false;  // every order's steps, failing or not
+};
+
+Settings FromEnvironment() {
+    Settings settings;
+    settings.count = FromEnvironment("PT_RANDOM_ORDERS", kDefaultOrders);
+    settings.first = FromEnvironment("PT_RANDOM_SEED", kDefaultSeed);
+    settings.show = FromEnvironment("PT_RANDOM_SHOW", 0) != 0;
+    if (const char* let_in = std::getenv("PT_RANDOM_LET_IN")) {
+        unsigned flows = 0;
+        if (ParseFlows(let_in, flows)) {
+            settings.let_in = let_in;
+            settings.held_back &= ~flows;
+        } else {
+            ADD_FAILURE() << "PT_RANDOM_LET_IN=" << let_in << " names a flow the generator does not hold back";
+        }
+    }
+    return settings;
+}
+
+std::string Report(const Settings& settings, const RandomOrder& order, const std::vector<std::string>& broken) {
     std::vector<std::string> rules;
     for (const std::string& line : broken) rules.push_back(RuleOf(line));
     const RandomOrder smaller =
@@ -71,8 +98,9 @@ std::string Report(const RandomOrder& order, const std::vector<std::string>& bro
     if (smaller.steps.size() < order.steps.size() || smaller.opening != order.opening)
         text += "\na smaller order that still fails:\n" + Describe(smaller) +
                 "\nwhich broke:" + Lines(Unexpected(PlayOrder(smaller).broken));
-    return text + "\nplay it again: PT_RANDOM_SEED=" + std::to_string(order.seed) +
-           " PT_RANDOM_ORDERS=1 test_pt_host_random_orders";
+    text += "\nplay it again: PT_RANDOM_SEED=" + std::to_string(order.seed) + " PT_RANDOM_ORDERS=1 ";
+    if (!settings.let_in.empty()) text += "PT_RANDOM_LET_IN=" + settings.let_in + " ";
+    return text + "test_pt_host_random_orders";
 }
 
 struct Figures {
@@ -93,24 +121,24 @@ struct Figures {
 };
 
 TEST(RandomOrders, EveryOrderKeepsTheRulesOfAnyOrder) {
-    const std::uint64_t count = FromEnvironment("PT_RANDOM_ORDERS", kDefaultOrders);
-    const std::uint64_t first = FromEnvironment("PT_RANDOM_SEED", kDefaultSeed);
+    const Settings settings = FromEnvironment();
     const auto started = std::chrono::steady_clock::now();
     Figures figures;
     int failures = 0;
-    for (std::uint64_t n = 0; n < count && failures < kFailuresShown; ++n) {
-        const RandomOrder order = GenerateOrder(first + n);
+    for (std::uint64_t n = 0; n < settings.count && failures < kFailuresShown; ++n) {
+        const RandomOrder order = GenerateOrder(settings.first + n, settings.held_back);
         const PlayedOrder played = PlayOrder(order);
         figures.Add(order, played);
+        if (settings.show) std::printf("%s\n", Describe(order).c_str());
         const std::vector<std::string> broken = Unexpected(played.broken);
         if (broken.empty()) continue;
         ++failures;
-        ADD_FAILURE() << Report(order, broken);
+        ADD_FAILURE() << Report(settings, order, broken);
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("random orders from seed %llu: %zu orders (%zu settled), %zu steps, %zu requests; %zu faults armed, "
                 "%zu met a request, %zu host raises or edge replies; %zu retries, %zu after a refusal; %.2f s\n",
-                (unsigned long long)first, figures.orders, figures.settled, figures.steps, figures.requests,
+                (unsigned long long)settings.first, figures.orders, figures.settled, figures.steps, figures.requests,
                 figures.faults_armed, figures.faults_met, figures.host_faults, figures.retries,
                 figures.retries_after_failure, took);
     // A generator that stopped making faults or retries would pass while proving nothing.
