@@ -163,6 +163,7 @@ void OrderPlayer::Operate(const OrderStep& step) {
     auto* form = dynamic_cast<forms::TfmCustomMTF*>(plugin::PluginDescriptor.SharedForm.get());
     if (!form) return;
     const ui::Automation op(form->GetApplication());
+    ++played_.operator_steps;
     try {
         if (step.kind == StepKind::Execute) {
             op.ChooseMenuItem("miExecute");
@@ -174,6 +175,7 @@ void OrderPlayer::Operate(const OrderStep& step) {
         op.Type(step.text);
         op.PressKey(ui::keys::kTab);
     } catch (const ui::AutomationError&) {
+        ++played_.operator_not_allowed;
     } catch (const std::exception& e) {
         played_.broken.push_back("the operator's step \"" + Describe(step) + "\" raised: " + e.what());
     }

@@ -21,6 +21,8 @@ struct PlayedOrder {
     std::size_t faults_met = 0;       // requests the exchange failed for them
     std::size_t retries = 0;
     std::size_t retries_after_failure = 0;  // of a command that had answered false
+    std::size_t operator_steps = 0;         // taken at the form
+    std::size_t operator_not_allowed = 0;   // the form did not allow them then
     bool host_fault_met = false;            // the opening's raise or edge reply happened
     bool settled = false;
 };

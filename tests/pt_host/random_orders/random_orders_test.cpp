@@ -106,6 +106,7 @@ std::string Report(const Settings& settings, const RandomOrder& order, const std
 struct Figures {
     std::size_t orders = 0, settled = 0, steps = 0, requests = 0;
     std::size_t faults_armed = 0, faults_met = 0, host_faults = 0, retries = 0, retries_after_failure = 0;
+    std::size_t operator_steps = 0, operator_not_allowed = 0;
 
     void Add(const RandomOrder& order, const PlayedOrder& played) {
         ++orders;
@@ -117,6 +118,8 @@ struct Figures {
         host_faults += played.host_fault_met ? 1 : 0;
         retries += played.retries;
         retries_after_failure += played.retries_after_failure;
+        operator_steps += played.operator_steps;
+        operator_not_allowed += played.operator_not_allowed;
     }
 };
 
@@ -137,10 +140,11 @@ TEST(RandomOrders, EveryOrderKeepsTheRulesOfAnyOrder) {
     }
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("random orders from seed %llu: %zu orders (%zu settled), %zu steps, %zu requests; %zu faults armed, "
-                "%zu met a request, %zu host raises or edge replies; %zu retries, %zu after a refusal; %.2f s\n",
+                "%zu met a request, %zu host raises or edge replies; %zu retries, %zu after a refusal; %zu operator "
+                "steps at the form, %zu of them not allowed then; %.2f s\n",
                 (unsigned long long)settings.first, figures.orders, figures.settled, figures.steps, figures.requests,
                 figures.faults_armed, figures.faults_met, figures.host_faults, figures.retries,
-                figures.retries_after_failure, took);
+                figures.retries_after_failure, figures.operator_steps, figures.operator_not_allowed, took);
     // A generator that stopped making faults or retries would pass while proving nothing.
     if (figures.orders >= 100) {
         EXPECT_GT(figures.faults_met, figures.orders / 10);
