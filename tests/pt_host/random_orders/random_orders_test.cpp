@@ -1,43 +1,25 @@
 // Many whole orders of the service blank made up from seeds (random_order.h), each played on
 // the real plug-in against the embedded exchange and then held to what must be true after
-// any order (order_checks.h). Order n of a run has the seed PT_RANDOM_SEED + n;
-// PT_RANDOM_ORDERS says how many orders a run plays, PT_RANDOM_SHOW=1 prints each of them;
-// PT_RANDOM_LET_IN names flows held back
-// for a fault not yet mended (random_order.h) to let in again. A failing order prints its
-// seed, its steps, the rules it broke, a smaller order that still fails and the command that
-// plays it again exactly.
+// any order (order_checks.h); how many and from which seed, run_settings.h. A failing order
+// prints its seed, its steps, the rules it broke, a smaller order that still fails and the
+// command that plays it again exactly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "tests/pt_host/random_orders/order_player.h"
 #include "tests/pt_host/random_orders/order_shrinker.h"
+#include "tests/pt_host/random_orders/run_settings.h"
 #include "tests/pt_host/sweep/order_checks.h"
 
 namespace pt::host::testing {
 namespace {
 
-constexpr std::uint64_t kDefaultOrders = 2000;
-constexpr std::uint64_t kDefaultSeed = 1;
 constexpr int kFailuresShown = 3;
 constexpr int kShrinkBudget = 400;
-
-std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
-    const char* text = std::getenv(name);
-    if (!text || !*text) return fallback;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 0);
-    if (*end != '\0') {
-        ADD_FAILURE() << name << "=" << text << " is not a number; " << fallback << " is used";
-        return fallback;
-    }
-    return value;
-}
 
 // The rules the plug-in breaks by design in every order (order_checks.h) are not faults here.
 std::vector<std::string> Unexpected(std::vector<std::string> broken) {
@@ -64,32 +46,7 @@ std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-struct Settings {
-    std::uint64_t count = kDefaultOrders;
-    std::uint64_t first = kDefaultSeed;
-    std::string let_in;
-    unsigned held_back = kHeldBackNow;
-    bool show = false;  // every order's steps, failing or not
-};
-
-Settings FromEnvironment() {
-    Settings settings;
-    settings.count = FromEnvironment("PT_RANDOM_ORDERS", kDefaultOrders);
-    settings.first = FromEnvironment("PT_RANDOM_SEED", kDefaultSeed);
-    settings.show = FromEnvironment("PT_RANDOM_SHOW", 0) != 0;
-    if (const char* let_in = std::getenv("PT_RANDOM_LET_IN")) {
-        unsigned flows = 0;
-        if (ParseFlows(let_in, flows)) {
-            settings.let_in = let_in;
-            settings.held_back &= ~flows;
-        } else {
-            ADD_FAILURE() << "PT_RANDOM_LET_IN=" << let_in << " names a flow the generator does not hold back";
-        }
-    }
-    return settings;
-}
-
-std::string Report(const Settings& settings, const RandomOrder& order, const std::vector<std::string>& broken) {
+std::string Report(const RunSettings& settings, const RandomOrder& order, const std::vector<std::string>& broken) {
     std::vector<std::string> rules;
     for (const std::string& line : broken) rules.push_back(RuleOf(line));
     const RandomOrder smaller =
@@ -98,9 +55,7 @@ std::string Report(const Settings& settings, const RandomOrder& order, const std
     if (smaller.steps.size() < order.steps.size() || smaller.opening != order.opening)
         text += "\na smaller order that still fails:\n" + Describe(smaller) +
                 "\nwhich broke:" + Lines(Unexpected(PlayOrder(smaller).broken));
-    text += "\nplay it again: PT_RANDOM_SEED=" + std::to_string(order.seed) + " PT_RANDOM_ORDERS=1 ";
-    if (!settings.let_in.empty()) text += "PT_RANDOM_LET_IN=" + settings.let_in + " ";
-    return text + "test_pt_host_random_orders";
+    return text + "\nplay it again: " + settings.ReplayCommand(order.seed);
 }
 
 struct Figures {
@@ -124,12 +79,13 @@ struct Figures {
 };
 
 TEST(RandomOrders, EveryOrderKeepsTheRulesOfAnyOrder) {
-    const Settings settings = FromEnvironment();
+    const RunSettings settings = RunSettingsFromEnvironment();
+    for (const std::string& error : settings.errors) ADD_FAILURE() << error;
     const auto started = std::chrono::steady_clock::now();
     Figures figures;
     int failures = 0;
     for (std::uint64_t n = 0; n < settings.count && failures < kFailuresShown; ++n) {
-        const RandomOrder order = GenerateOrder(settings.first + n, settings.held_back);
+        const RandomOrder order = GenerateOrder(settings.first_seed + n, settings.held_back);
         const PlayedOrder played = PlayOrder(order);
         figures.Add(order, played);
         if (settings.show) std::printf("%s\n", Describe(order).c_str());
@@ -142,7 +98,7 @@ TEST(RandomOrders, EveryOrderKeepsTheRulesOfAnyOrder) {
     std::printf("random orders from seed %llu: %zu orders (%zu settled), %zu steps, %zu requests; %zu faults armed, "
                 "%zu met a request, %zu host raises or edge replies; %zu retries, %zu after a refusal; %zu operator "
                 "steps at the form, %zu of them not allowed then; %.2f s\n",
-                (unsigned long long)settings.first, figures.orders, figures.settled, figures.steps, figures.requests,
+                (unsigned long long)settings.first_seed, figures.orders, figures.settled, figures.steps, figures.requests,
                 figures.faults_armed, figures.faults_met, figures.host_faults, figures.retries,
                 figures.retries_after_failure, figures.operator_steps, figures.operator_not_allowed, took);
     // A generator that stopped making faults or retries would pass while proving nothing.
