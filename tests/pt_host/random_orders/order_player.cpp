@@ -5,6 +5,7 @@
 
 #include "src/forms/custom_mtf_form.h"
 #include "src/plugin/plugin_descriptor.h"
+#include "src/ui/application.h"
 #include "src/ui/automation.h"
 #include "src/ui/ui_error.h"
 #include "tests/pt_host/random_orders/fault_tally.h"
@@ -15,6 +16,7 @@ namespace pt::host::testing {
 namespace {
 
 constexpr std::int32_t kRateInterval = 60;
+constexpr std::int32_t kStatusArchived = 5;  // 6: annulled
 constexpr std::string_view kNumberB = "5551";
 constexpr std::string_view kTrunkNumberB = "84951234567";
 
@@ -34,9 +36,11 @@ public:
     const std::vector<ArmedRule>& Armed() const { return armed_; }
 
 private:
-    bool Command(StepKind kind);
+    bool Command(const OrderStep& step);
     void Talk(std::int32_t seconds);
-    void Operate(const OrderStep& step);
+    bool Operate(const OrderStep& step);
+    void Act(ui::Application& app, const OrderStep& step);
+    bool Settled() { return run_.Reference() && run_.Property(PM_PROP_STATUS) >= kStatusArchived; }
     pt_handle Call(char letter) const { return run_.Exchange().CallHandle(letter); }
     std::string_view NumberB() const { return order_.opening.trunk_b ? kTrunkNumberB : kNumberB; }
 
@@ -44,7 +48,7 @@ private:
     const RandomOrder& order_;
     PlayedOrder& played_;
     std::vector<ArmedRule> armed_;
-    StepKind last_command_ = StepKind::Archive;
+    OrderStep last_command_;
     bool have_command_ = false;
     bool last_answer_ = true;
 };
@@ -118,19 +122,21 @@ void OrderPlayer::Play(const OrderStep& step) {
         if (!last_answer_) ++played_.retries_after_failure;
         Command(last_command_);
         break;
-    default: Command(step.kind); break;
+    default: Command(step); break;
     }
 }
 
 // The commands a host or operator may give again; the answer tells whether it was carried out.
-bool OrderPlayer::Command(StepKind kind) {
+bool OrderPlayer::Command(const OrderStep& step) {
     const pt_handle blank = run_.Reference();
     bool answer = false;
-    switch (kind) {
+    switch (step.kind) {
     case StepKind::Archive: answer = run_.Archive(); break;
     case StepKind::Annul: answer = run_.Annul(); break;
     case StepKind::Defer: answer = run_.Ask(PM_CAN_DEFER) && run_.Ask(PM_DEFER); break;
-    case StepKind::Execute: Operate(OrderStep(StepKind::Execute)); answer = true; break;
+    case StepKind::Execute: answer = Operate(step); break;
+    case StepKind::FormArchive:
+    case StepKind::FormAnnul: answer = Operate(step) && Settled(); break;
     case StepKind::Event21: answer = run_.Send(blank, PM_EVENT_21).result != 0; break;
     case StepKind::Event25: answer = run_.Send(blank, PM_EVENT_25).result != 0; break;
     case StepKind::Event26: {
@@ -141,7 +147,7 @@ bool OrderPlayer::Command(StepKind kind) {
     }
     default: return false;
     }
-    last_command_ = kind;
+    last_command_ = step;
     have_command_ = true;
     last_answer_ = answer;
     return answer;
@@ -159,25 +165,46 @@ void OrderPlayer::Talk(std::int32_t seconds) {
 
 // At the form, as the operator: a step the form does not allow now (the blank is not shown,
 // the field is disabled) is not taken; anything else the form raises is a broken rule.
-void OrderPlayer::Operate(const OrderStep& step) {
+bool OrderPlayer::Operate(const OrderStep& step) {
     auto* form = dynamic_cast<forms::TfmCustomMTF*>(plugin::PluginDescriptor.SharedForm.get());
-    if (!form) return;
-    const ui::Automation op(form->GetApplication());
+    if (!form) return false;
+    ui::Application& app = form->GetApplication();
     ++played_.operator_steps;
     try {
-        if (step.kind == StepKind::Execute) {
-            op.ChooseMenuItem("miExecute");
-            return;
+        Act(app, step);
+        return true;
+    } catch (const ui::AutomationError&) {
+        ++played_.operator_not_allowed;
+    } catch (const std::exception& e) {
+        played_.broken.push_back("the operator's step \"" + Describe(step) + "\" raised: " + e.what());
+    }
+    return false;
+}
+
+void OrderPlayer::Act(ui::Application& app, const OrderStep& step) {
+    const ui::Automation op(app);
+    switch (step.kind) {
+    case StepKind::Execute: op.ChooseMenuItem("miExecute"); break;
+    case StepKind::FormArchive:
+    case StepKind::FormAnnul: {
+        // The answer waits in the input queue for the question the command asks; a command
+        // the checks refused asks none, and the operator's key goes to nothing.
+        op.Queued().AnswerModal(step.value == 1 ? "Cancel" : "OK");
+        op.ChooseMenuItem(step.kind == StepKind::FormArchive ? "miArchivate" : "miAnnulate");
+        if (app.PendingInput() == 0) break;
+        try {
+            app.ProcessMessages();
+        } catch (const ui::AutomationError&) {
         }
+        break;
+    }
+    default:
         op.Focus("edDestPhones");
         op.PressKey(ui::keys::kEnd);
         for (std::size_t n = op.State("edDestPhones").text.size(); n > 0; --n) op.PressKey(ui::keys::kBack);
         op.Type(step.text);
         op.PressKey(ui::keys::kTab);
-    } catch (const ui::AutomationError&) {
-        ++played_.operator_not_allowed;
-    } catch (const std::exception& e) {
-        played_.broken.push_back("the operator's step \"" + Describe(step) + "\" raised: " + e.what());
+        break;
     }
 }
 

@@ -178,6 +178,7 @@ std::vector<Weighted> Generator::MiddleChoices() const {
         {StepKind::Event21, 8}, {StepKind::Event26, 4}, {StepKind::Event27, 3}, {StepKind::HideShow, 4},
         {StepKind::Fault, 14},  {StepKind::Retry, 6},   {StepKind::TopUp, 2},   {StepKind::TypeNumber, 3},
         {StepKind::Execute, 3}, {StepKind::Archive, 3}, {StepKind::Annul, 2},   {StepKind::Defer, 1},
+        {StepKind::FormArchive, 2}, {StepKind::FormAnnul, 1},
     };
     const bool second_b = !Held(kSecondSideB);
     choices.push_back({StepKind::CallAArrives, p_.a ? 1 : 30});
@@ -200,6 +201,8 @@ OrderStep Generator::Step(StepKind kind) {
     case StepKind::Event27: step.value = 1 + dice_.Below(3); break;
     case StepKind::TopUp: step.value = 500 + 500 * dice_.Below(4); break;
     case StepKind::TypeNumber: step.text = dice_.Pick(kTypedNumbers); break;
+    case StepKind::FormArchive:
+    case StepKind::FormAnnul: step.value = dice_.Chance(15) ? 1 : 0; break;
     default: break;
     }
     return step;
@@ -219,7 +222,9 @@ void Generator::See(StepKind kind) {
     case StepKind::DetachB: p_.b = p_.connected = false; break;
     case StepKind::Archive:
     case StepKind::Annul:
-    case StepKind::Defer: p_.settling = true; break;
+    case StepKind::Defer:
+    case StepKind::FormArchive:
+    case StepKind::FormAnnul: p_.settling = true; break;
     default: break;
     }
 }
@@ -238,8 +243,11 @@ void Generator::Finish(std::vector<OrderStep>& steps) {
         if (p_.b && dice_.Chance(85)) steps.push_back(OrderStep(StepKind::ClearB));
         if (p_.a && dice_.Chance(85)) steps.push_back(OrderStep(StepKind::ClearA));
         if (dice_.Chance(30)) steps.push_back(Fault());
-        const int roll = dice_.Below(100);
-        steps.push_back(OrderStep(roll < 65 ? StepKind::Archive : roll < 95 ? StepKind::Annul : StepKind::Defer));
+        steps.push_back(Step(PickWeighted(dice_, {{StepKind::Archive, 45},
+                                                  {StepKind::FormArchive, 20},
+                                                  {StepKind::Annul, 20},
+                                                  {StepKind::FormAnnul, 10},
+                                                  {StepKind::Defer, 5}})));
     }
     for (int retries = dice_.Below(4); retries > 0; --retries) {
         if (dice_.Chance(25)) steps.push_back(Step(StepKind::TopUp));

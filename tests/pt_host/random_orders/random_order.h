@@ -30,12 +30,15 @@ enum class StepKind {
     HideShow,
     TypeNumber,  // the operator types `text` over the called number at the form
     Execute,     // the operator's execute command at the form
+    FormArchive,  // the operator archives at the form and answers the question (value 1: Cancel)
+    FormAnnul,    // the same for annulling
     Fault,       // the exchange fails the next matching requests
     TopUp,       // the account turns to credit of `value` hundredths
     Archive,
     Annul,
     Defer,
-    Retry  // the last command again (archive, annul, defer, execute, events 21, 25, 26)
+    Retry  // the last command again (archive, annul, defer, execute, events 21, 25, 26, the
+           // operator's archive or annul)
 };
 
 struct OrderStep {

@@ -28,6 +28,8 @@ std::string Target(const FaultRule& rule) {
     return text;
 }
 
+std::string Answer(const OrderStep& step) { return step.value == 1 ? "Cancel" : "OK"; }
+
 }  // namespace
 
 std::string Describe(const OrderStep& step) {
@@ -46,6 +48,8 @@ std::string Describe(const OrderStep& step) {
     case StepKind::HideShow: return "the host hides the blank and shows it again";
     case StepKind::TypeNumber: return "the operator types \"" + step.text + "\" over the called number";
     case StepKind::Execute: return "the operator executes the order";
+    case StepKind::FormArchive: return "the operator archives at the form, answering " + Answer(step);
+    case StepKind::FormAnnul: return "the operator annuls at the form, answering " + Answer(step);
     case StepKind::Fault: {
         const FaultRule& f = step.fault;
         std::string text = "the exchange: the next " + Target(f) + " " + FaultKindName(f.kind);
