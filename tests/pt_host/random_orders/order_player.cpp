@@ -101,6 +101,14 @@ void OrderPlayer::Play(const OrderStep& step) {
         break;
     }
     case StepKind::Talk: Talk(step.value); break;
+    case StepKind::Notice:
+        if (step.text.empty()) {
+            pt::testing::Message m(13);
+            run_.Send(blank, step.value, m);
+        } else {
+            run_.BlankInt(step.value, Call(step.text[0]));
+        }
+        break;
     case StepKind::HideShow: {
         run_.Send(blank, PM_HIDE_BLANK);
         pt::testing::Message show(13);

@@ -89,6 +89,16 @@ constexpr std::array<std::int32_t, 8> kHostFaultCodes{HR_ARCHIVE_BLANK,   HR_ANN
 constexpr std::array<std::int32_t, 5> kHostFaultSubRequests{TR_ACCOUNT_ACCESS, TR_OPEN_SERVICE, TR_START_SERVICE,
                                                             TR_RATE_SERVICE, TR_SERVICES_PRICE};
 
+// Notices the host sends now and then: the time warning, event 2C, a refresh, new counters
+// of a call.
+struct Notice {
+    std::int32_t code;
+    const char* letter;
+};
+constexpr std::array<Notice, 5> kNotices{{
+    {PM_TIME_WARNING, ""}, {PM_EVENT_2C, ""}, {PM_REFRESH_STATE, ""}, {PM_CALL_DATA_CHANGED, "A"},
+    {PM_CALL_DATA_CHANGED, "B"}}};
+
 // Talk goes on by a step that lands on, before or after an interval's first second.
 constexpr std::array<std::int32_t, 6> kTalkSteps{1, 30, 59, 60, 61, 90};
 constexpr std::array<const char*, 4> kTypedNumbers{"5552", "5551", "84951234567", ""};
@@ -178,7 +188,7 @@ std::vector<Weighted> Generator::MiddleChoices() const {
         {StepKind::Event21, 8}, {StepKind::Event26, 4}, {StepKind::Event27, 3}, {StepKind::HideShow, 4},
         {StepKind::Fault, 14},  {StepKind::Retry, 6},   {StepKind::TopUp, 2},   {StepKind::TypeNumber, 3},
         {StepKind::Execute, 3}, {StepKind::Archive, 3}, {StepKind::Annul, 2},   {StepKind::Defer, 1},
-        {StepKind::FormArchive, 2}, {StepKind::FormAnnul, 1},
+        {StepKind::FormArchive, 2}, {StepKind::FormAnnul, 1}, {StepKind::Notice, 6},
     };
     const bool second_b = !Held(kSecondSideB);
     choices.push_back({StepKind::CallAArrives, p_.a ? 1 : 30});
@@ -199,6 +209,12 @@ OrderStep Generator::Step(StepKind kind) {
     case StepKind::Fault: return Fault();
     case StepKind::Talk: step.value = dice_.Pick(kTalkSteps); break;
     case StepKind::Event27: step.value = 1 + dice_.Below(3); break;
+    case StepKind::Notice: {
+        const Notice& notice = dice_.Pick(kNotices);
+        step.value = notice.code;
+        step.text = notice.letter;
+        break;
+    }
     case StepKind::TopUp: step.value = 500 + 500 * dice_.Below(4); break;
     case StepKind::TypeNumber: step.text = dice_.Pick(kTypedNumbers); break;
     case StepKind::FormArchive:

@@ -27,6 +27,8 @@ enum class StepKind {
     Event26,  // the tariff step
     Event27,  // a state change of the host's (value: the state)
     Talk,     // the talk goes on by `value` seconds, each tick sent
+    Notice,   // a host notice without tariff steps of its own: `value` the message, `text`
+              // the call's letter for a call notice
     HideShow,
     TypeNumber,  // the operator types `text` over the called number at the form
     Execute,     // the operator's execute command at the form

@@ -45,6 +45,9 @@ std::string Describe(const OrderStep& step) {
     case StepKind::Event26: return "event 26 with 1 (the tariff step)";
     case StepKind::Event27: return "event 27 with state " + std::to_string(step.value);
     case StepKind::Talk: return "talk goes on by " + std::to_string(step.value) + " s";
+    case StepKind::Notice:
+        return std::string(step.text.empty() ? "the host's notice " : "call " + step.text + "'s notice ") +
+               Hex(step.value);
     case StepKind::HideShow: return "the host hides the blank and shows it again";
     case StepKind::TypeNumber: return "the operator types \"" + step.text + "\" over the called number";
     case StepKind::Execute: return "the operator executes the order";

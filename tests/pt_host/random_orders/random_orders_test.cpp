@@ -112,7 +112,7 @@ TEST(RandomOrders, EveryOrderKeepsTheRulesOfAnyOrder) {
 // Replaying a seed must reproduce the failure it printed: the same steps, the same requests
 // in the same order, the same record at the end.
 TEST(RandomOrders, ASeedPlaysTheSameOrderAgain) {
-    for (std::uint64_t seed : {3ull, 77ull, 1234567ull, 0xFFFF'FFFF'FFFFull}) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         const RandomOrder order = GenerateOrder(seed);
         const RandomOrder again = GenerateOrder(seed);
         EXPECT_EQ(Describe(again), Describe(order));
