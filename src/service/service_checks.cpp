@@ -102,6 +102,9 @@ bool tServiceMTF::Execute() {
 bool tServiceMTF::RateServices() {
     const std::string notes = GetTariffNotes();
     if (NotesAlreadyRated(SideBTariff.get(), notes)) return true;
+    // A retry after the host refused to close the order: the closed service paid for it all.
+    if (!SideBTariff && ChargedSideB.Covers(ServNotes, GetTalkDuration())) return true;
+    const std::int32_t talk = ChargedSideB.UnchargedTalk(GetTalkDuration());
 
     bool answer = false;
     if (GetAccountState() != kAccessActive) Authorize(true);
@@ -117,8 +120,8 @@ bool tServiceMTF::RateServices() {
             bool rated = false;
             if (service->GetState() == blank::tBlankTarService::kOpened &&
                 service->Start(SideBChannel(), 0, true, notes, destination, platform::Now()))
-                rated = service->Rate(GetTalkDuration(), true, true, 0, notes);
-            if (!rated && IsRunning(service)) rated = service->Rate(GetTalkDuration(), true, true, 0, notes);
+                rated = service->Rate(talk, true, true, 0, notes);
+            if (!rated && IsRunning(service)) rated = service->Rate(talk, true, true, 0, notes);
 
             if (rated) {
                 ErrorText.clear();

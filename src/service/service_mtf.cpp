@@ -94,7 +94,8 @@ std::int32_t tServiceMTF::GetCallerChannel() {
     return call->GetChannel();
 }
 
-std::string tServiceMTF::GetTariffNotes() { return ServNotes; }
+// After a refused archive or annulment, the notes side B's closed service did not charge.
+std::string tServiceMTF::GetTariffNotes() { return ChargedSideB.UnchargedNotes(ServNotes); }
 
 std::string tServiceMTF::GetSideATariffNumber() {
     const std::string phone = GetLocalPhone();

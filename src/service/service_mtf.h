@@ -22,6 +22,7 @@
 #include "src/blank/blank_class_object.h"
 #include "src/blank/rmt_blank.h"
 #include "src/plugin/shared_form.h"
+#include "src/service/charged_side.h"
 
 namespace pt::blank {
 class tBlankTarService;
@@ -155,6 +156,12 @@ public:
     void ConvertNumber(const std::string& number, std::string& first, std::string& second, std::string& third);
     void ReleaseSessionCall();
     bool CheckCanClose(std::string& text);
+    // Closes a side's service as the order is archived or annulled; false, with the tariff
+    // error text in ErrorText, when the tariff subsystem did not take the close: the service
+    // then stays with the blank, so that a retry closes it. Side B's close is remembered in
+    // ChargedSideB.
+    bool SettleSideA(std::int32_t talk);
+    bool SettleSideB(std::int32_t talk);
     void NotifyCallsOfState(std::int32_t state, std::uint8_t argument);
     std::string SideBTariffNumber();
     std::int32_t SideBChannel();
@@ -185,6 +192,8 @@ public:
     std::int32_t SideACode = 0;
     std::unique_ptr<blank::tBlankTarService> SideBTariff;
     std::int32_t SideBCode = 0;
+    // What side B's services closed by a refused archive or annulment charged.
+    tChargedSide ChargedSideB;
     std::unique_ptr<base::StringList> NoteCatalogue;
     std::unique_ptr<base::StringList> NumberCache;
     std::unique_ptr<base::StringList> NumberKindCache;

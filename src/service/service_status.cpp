@@ -111,7 +111,10 @@ bool tServiceMTF::Archive(std::int32_t flag) {
     if (had_connection) {
         if (plugin::tRMTCall* call_b = GetCall('B')) StopTariffedCall(call_b, SideBTariff.get());
     }
-    CloseSideBTariff(GetTalkDuration(), ServNotes, false);
+    if (!SettleSideB(GetTalkDuration())) {
+        if (IsShownInForm()) ShowErrorText();
+        return false;
+    }
     SetExecTime(TalkTime > 0 ? TalkTime : platform::Now());
     return CloseAsTheHostAgrees(*this, kStatusArchived, "Архивирован"_w1251, [&] { return tRMTBlank::Archive(flag); });
 }
@@ -137,15 +140,15 @@ bool tServiceMTF::Annul(std::int32_t flag) {
     } else {
         if (plugin::tRMTCall* call_a = GetCall('A'); call_a != nullptr && had_connection && flag == 0)
             StopTariffedCall(call_a, SideATariff.get());
-        CloseSideATariff(GetTalkDuration(), std::string(), false);
-        if (QueryServicesPrice() || RateServices()) {
+        if (SettleSideA(GetTalkDuration()) && (QueryServicesPrice() || RateServices())) {
             if (had_connection) {
                 if (plugin::tRMTCall* call_b = GetCall('B')) StopTariffedCall(call_b, SideBTariff.get());
             }
-            CloseSideBTariff(GetTalkDuration(), ServNotes, false);
-            SetExecTime(TalkTime > 0 ? TalkTime : platform::Now());
-            annulled = CloseAsTheHostAgrees(*this, kStatusAnnulled, "Аннулирован"_w1251,
-                                            [&] { return tRMTBlank::Annul(flag); });
+            if (SettleSideB(GetTalkDuration())) {
+                SetExecTime(TalkTime > 0 ? TalkTime : platform::Now());
+                annulled = CloseAsTheHostAgrees(*this, kStatusAnnulled, "Аннулирован"_w1251,
+                                                [&] { return tRMTBlank::Annul(flag); });
+            }
         }
         reshow = !annulled;
     }

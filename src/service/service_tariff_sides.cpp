@@ -45,14 +45,18 @@ void ReportTariffStep(tServiceMTF& blank, bool succeeded) {
     blank.ErrorText = succeeded ? std::string() : TariffErrorText(blank);
 }
 
-// Closes a side's service and frees it: a service that never started is closed with
-// duration 0 and no notes, since nothing was talked or served on it. Whether the close
-// was accepted.
+// Closes a side's service: one that never started is closed with duration 0 and no notes,
+// since nothing was talked or served on it. Whether the close was accepted.
+bool CloseService(blank::tBlankTarService& service, std::int32_t duration, const std::string& notes,
+                  std::int32_t code) {
+    return service.GetState() == blank::tBlankTarService::kOpened ? service.Close(0, code, 0, {})
+                                                                  : service.Close(duration, code, 0, notes);
+}
+
+// Closes a side's service and frees it, whether or not the close was accepted.
 bool CloseAndFree(std::unique_ptr<blank::tBlankTarService>& service, std::int32_t duration,
                   const std::string& notes, std::int32_t code) {
-    const bool closed = service->GetState() == blank::tBlankTarService::kOpened
-                            ? service->Close(0, code, 0, {})
-                            : service->Close(duration, code, 0, notes);
+    const bool closed = CloseService(*service, duration, notes, code);
     service.reset();
     return closed;
 }
@@ -141,6 +145,28 @@ void tServiceMTF::OnSideBCallEnd(std::int32_t code) {
 void tServiceMTF::CloseSideBTariff(std::int32_t duration, const std::string& notes, bool offset_flag) {
     if (!SideBTariff) return;
     ReportTariffStep(*this, CloseAndFree(SideBTariff, duration, notes, SideBCode + (offset_flag ? kOffsetCode : 0)));
+}
+
+bool tServiceMTF::SettleSideA(std::int32_t talk) {
+    if (!SideATariff) return true;
+    const bool closed = CloseService(*SideATariff, talk, {}, SideACode);
+    if (closed) SideATariff.reset();
+    ReportTariffStep(*this, closed);
+    return closed;
+}
+
+bool tServiceMTF::SettleSideB(std::int32_t talk) {
+    if (!SideBTariff) return true;
+    const bool charged = SideBTariff->GetState() != blank::tBlankTarService::kOpened;
+    const std::int32_t interval = SideBTariff->GetRateInterval();
+    const std::string notes = GetTariffNotes();
+    const bool closed = CloseService(*SideBTariff, ChargedSideB.UnchargedTalk(talk), notes, SideBCode);
+    if (closed) {
+        SideBTariff.reset();
+        if (charged) ChargedSideB.Add(notes, talk, interval);
+    }
+    ReportTariffStep(*this, closed);
+    return closed;
 }
 
 void tServiceMTF::ForceTariffUpdate() {

@@ -407,7 +407,8 @@ INSTANTIATE_TEST_SUITE_P(
                           RefusalCase{"OpenService", TR_OPEN_SERVICE, true, false, true, true},
                           RefusalCase{"StartService", TR_START_SERVICE, true, false, true, true},
                           RefusalCase{"RateService", TR_RATE_SERVICE, true, false, true, true},
-                          RefusalCase{"CloseService", TR_CLOSE_SERVICE, true, true, false, true},
+                          // A service the subsystem did not close keeps the order open.
+                          RefusalCase{"CloseService", TR_CLOSE_SERVICE, true, false, true, true},
                           RefusalCase{"ServicesPrice", TR_SERVICES_PRICE, true, true, false, true}),
         ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<RefusalCase, bool>>& p) {

@@ -601,7 +601,8 @@ TEST_F(CloseTest, AnnulmentTheHostRefusesIsReshownWithItsReason) {
 
         EXPECT_FALSE(Close(PM_ANNUL));
 
-        EXPECT_EQ(CountOf(HR_ANNUL_BLANK, kHostHandle), 1u);
+        // A side the tariff subsystem did not close keeps the order open: the host is not asked.
+        EXPECT_EQ(CountOf(HR_ANNUL_BLANK, kHostHandle), close_refused ? 0u : 1u);
         EXPECT_TRUE(blank->IsShownInForm());
         const std::vector<std::string> texts = DisplayTexts();
         if (close_refused) {

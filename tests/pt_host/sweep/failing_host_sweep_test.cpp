@@ -1,7 +1,9 @@
 // Whole orders of the service blank against a host that fails each of their requests in
 // turn: refused, failed with an error code, silent (the tariff subsystem), answered at the
-// edge of the record's room, raising inside its callback. After every run the order must
-// still tell the truth about itself and the money (order_checks.h).
+// edge of the record's room, raising inside its callback; once, or twice in a row; with the
+// command it met left as it failed or given again. After every run the order must still tell
+// the truth about itself and the money (order_checks.h), and an order whose failed command
+// was given again until it went through is finished.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,23 +21,9 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-bool IsByDesign(const std::string& line) {
-    return line.rfind(kCallerSideOutlivesArchive, 0) == 0 || line.rfind(kSettledOrderRetaken, 0) == 0;
-}
-
-// Left as they are, to be decided: a close of a service the tariff subsystem did not accept
-// (refused, failed, silent, raised) is shown as the blank's error, the plug-in forgets the
-// service and the archive goes on, leaving the service open at the exchange.
-bool IsKnownFinding(const std::string& line, const RequestId& failed, SweepFault fault) {
-    return failed.code == HR_TARIFF_REQUEST && failed.sub_request == TR_CLOSE_SERVICE && fault != SweepFault::Edge &&
-           line.rfind(kServiceLeftOpen, 0) == 0;
-}
-
-// The broken rules apart from those the plug-in breaks by design (order_checks.h) and the
-// known findings.
-std::vector<std::string> Unexpected(std::vector<std::string> broken, const RequestId& failed = {},
-                                    SweepFault fault = SweepFault::None) {
-    std::erase_if(broken, [&](const std::string& line) { return IsByDesign(line) || IsKnownFinding(line, failed, fault); });
+// The broken rules apart from those the plug-in breaks by design (order_checks.h).
+std::vector<std::string> Unexpected(std::vector<std::string> broken) {
+    std::erase_if(broken, IsByDesign);
     return broken;
 }
 
@@ -64,45 +52,68 @@ TEST_P(FailingHostSweep, WithEveryRequestAnsweredTheOrderIsSettledAndTellsTheTru
     EXPECT_EQ(Unexpected(CheckAfterOrder(run, Order())), std::vector<std::string>{});
 }
 
+// How a failed command is met: left as it failed, or given again by the operator or the
+// host, with its first retry failing as well or not.
+struct Play {
+    const char* name;
+    int times;    // requests failed in a row
+    int retries;  // how often a command is given again
+};
+
+constexpr Play kPlays[] = {
+    {"failed once, not retried", 1, 0},
+    {"failed once, retried", 1, 1},
+    {"failed twice in a row, retried", 2, 2},
+};
+
 TEST_P(FailingHostSweep, EachRequestFailedInEachWayLeavesTheOrderTellingTheTruth) {
     const auto started = std::chrono::steady_clock::now();
     const std::vector<RequestId> requests = RequestsOf(Order());
     ASSERT_FALSE(requests.empty());
-    std::size_t runs = 0, tariff = 0, fired = 0, known = 0;
+    std::size_t runs = 0, tariff = 0, reached = 0, retried_runs = 0, retries = 0;
     for (const RequestId& request : requests) {
         if (request.code == HR_TARIFF_REQUEST) ++tariff;
         for (SweepFault fault : FaultsFor(request)) {
-            SweepRun run(fault, request);
-            Order().run(run);
-            ++runs;
-            if (run.Fired()) ++fired;
-            // The order is the same up to the failed request, so every fault but a reply
-            // without a length, count or text to push meets its request.
-            if (fault != SweepFault::Edge) {
-                EXPECT_TRUE(run.Fired()) << Order().name << ", " << Describe(request) << " " << FaultName(fault);
+            for (const Play& play : kPlays) {
+                SweepRun run(fault, request, play.times);
+                run.SetRetries(play.retries);
+                Order().run(run);
+                ++runs;
+                reached += std::size_t(run.FaultsReached());
+                retries += std::size_t(run.Retries());
+                const std::string what = std::string(Order().name) + ", " + Describe(request) + " " +
+                                         std::string(FaultName(fault)) + ", " + play.name;
+                // The order is the same up to the failed request, so every fault but a reply
+                // without a length, count or text to push meets its request.
+                if (fault != SweepFault::Edge) {
+                    EXPECT_TRUE(run.Fired()) << what;
+                }
+                // A command given again until it went through finishes the order as if
+                // nothing had failed.
+                if (run.Retries() > 0) {
+                    ++retried_runs;
+                    EXPECT_EQ(run.Get("blank." + std::to_string(run.HostBlank()) + ".status"), Order().settled_as)
+                        << what;
+                }
+                const std::vector<std::string> broken = Unexpected(CheckAfterOrder(run, Order()));
+                EXPECT_TRUE(broken.empty()) << what << ":" << Joined(broken);
             }
-            const std::vector<std::string> all = CheckAfterOrder(run, Order());
-            known += std::size_t(std::count_if(all.begin(), all.end(), [&](const std::string& line) {
-                return IsKnownFinding(line, request, fault);
-            }));
-            const std::vector<std::string> broken = Unexpected(all, request, fault);
-            EXPECT_TRUE(broken.empty()) << Order().name << ", " << Describe(request) << " " << FaultName(fault) << ":"
-                                        << Joined(broken);
         }
     }
     const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%s: %zu requests (%zu tariff sub-requests), %zu runs, %zu faults reached the request, "
-                "%zu known findings, %.2f s\n",
-                std::string(Order().name).c_str(), requests.size(), tariff, runs, fired, known, took);
+    std::printf("%s: %zu requests (%zu tariff sub-requests), %zu runs, %zu faults reached their request, "
+                "%zu runs retried a command (%zu retries), %.2f s\n",
+                std::string(Order().name).c_str(), requests.size(), tariff, runs, reached, retried_runs, retries,
+                took);
 }
 
 std::string OrderName(const ::testing::TestParamInfo<std::size_t>& order) {
     static const char* const kNames[] = {"NewExecutedArchived", "StoredTakenAnnulled", "MoneyRunsOutMidCall",
-                                         "TrunkCallB"};
+                                         "TrunkCallB",          "NotesOnlyArchived",   "ExecutedByTheOperator"};
     return kNames[order.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, FailingHostSweep, ::testing::Range<std::size_t>(0, 4), OrderName);
+INSTANTIATE_TEST_SUITE_P(Orders, FailingHostSweep, ::testing::Range<std::size_t>(0, SweepOrders().size()), OrderName);
 
 }  // namespace
 }  // namespace pt::host::testing

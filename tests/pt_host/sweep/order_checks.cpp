@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "src/base/comma_list.h"
 #include "src/base/cp1251_literal.h"
 
 namespace pt::host::testing {
@@ -13,9 +14,8 @@ namespace {
 constexpr std::int32_t kStatusInService = 2;
 constexpr std::int32_t kStatusArchived = 5;
 constexpr std::int32_t kStatusAnnulled = 6;
-constexpr std::int64_t kIntervalPrice = 150;  // 1.50 a minute begun on the called side
-constexpr std::int32_t kInterval = 60;
 constexpr std::string_view kStatusKey = "99.-1=";
+constexpr int kFirstServiceId = 501;  // the exchange numbers its services from here
 
 // "985.50", "-1.00" in 1/100 units.
 std::int64_t Money(const std::string& text) {
@@ -38,6 +38,26 @@ int HistoryCount(const std::string& text, std::string_view line) {
     }
     return count;
 }
+
+// The called side's services that charged anything, by the notes they charged.
+std::map<std::string, std::vector<int>> ChargedNotes(SweepRun& run) {
+    std::map<std::string, std::vector<int>> services_of;
+    for (int id = kFirstServiceId;; ++id) {
+        const std::string key = "service." + std::to_string(id);
+        if (!run.Exchange().Get(key + ".state")) break;
+        if (run.Get(key + ".mode") == "2" || Money(run.Get(key + ".charged")) <= 0) continue;
+        for (const std::string& note : base::ReadCommaList(run.Get(key + ".notes"))) services_of[note].push_back(id);
+    }
+    return services_of;
+}
+
+std::string Ids(const std::vector<int>& ids) {
+    std::string text;
+    for (const int id : ids) text += (text.empty() ? "" : ", ") + std::to_string(id);
+    return text;
+}
+
+}  // namespace
 
 void CheckStatus(SweepRun& run, std::vector<std::string>& broken) {
     const std::string host = run.Get("blank." + std::to_string(run.HostBlank()) + ".status");
@@ -62,11 +82,21 @@ void CheckStatus(SweepRun& run, std::vector<std::string>& broken) {
         broken.push_back("history " + std::string(annulled_line ? "has" : "lacks") + " the annul line at " + said);
 }
 
-void CheckMoney(SweepRun& run, const SweepOrder& order, std::vector<std::string>& broken) {
+std::int64_t OrderCost(std::int64_t notes_price, std::int32_t talk_seconds) {
+    const std::int64_t intervals = talk_seconds > 0 ? (talk_seconds + kRateInterval - 1) / kRateInterval : 0;
+    return notes_price + intervals * kIntervalPrice;
+}
+
+bool IsByDesign(const std::string& line) {
+    return line.rfind(kCallerSideOutlivesArchive, 0) == 0 || line.rfind(kSettledOrderRetaken, 0) == 0;
+}
+
+void CheckMoney(SweepRun& run, std::int64_t opening_balance, std::int64_t notes_price,
+                std::vector<std::string>& broken) {
     const std::int32_t status = run.Reference() ? run.Property(PM_PROP_STATUS) : 0;
     const bool settled = status == kStatusArchived || status == kStatusAnnulled;
     std::int64_t charged = 0;
-    for (int id = 501;; ++id) {
+    for (int id = kFirstServiceId;; ++id) {
         const std::string key = "service." + std::to_string(id);
         const std::optional<std::string> state = run.Exchange().Get(key + ".state");
         if (!state) break;
@@ -78,20 +108,25 @@ void CheckMoney(SweepRun& run, const SweepOrder& order, std::vector<std::string>
             broken.push_back(std::string(kServiceLeftOpen) + std::to_string(id) + " " + *state);
     }
     const std::int64_t balance = Money(run.Get("account.balance"));
-    if (balance != order.opening_balance - charged)
+    if (balance != opening_balance - charged)
         broken.push_back("balance " + run.Get("account.balance") + " after " + std::to_string(charged) +
-                         " hundredths charged from " + std::to_string(order.opening_balance));
-    const std::int64_t intervals = (run.TalkSeconds() + kInterval - 1) / kInterval;
-    const std::int64_t most = order.notes_price + intervals * kIntervalPrice;
-    if (charged > most)
+                         " hundredths charged from " + std::to_string(opening_balance));
+    const std::int64_t cost = OrderCost(notes_price, run.TalkSeconds());
+    // An archived order is paid in full; an open or annulled one may have been charged less.
+    if (charged > cost || (status == kStatusArchived && charged != cost))
         broken.push_back("services charged " + std::to_string(charged) + " hundredths, the talk and notes cost " +
-                         std::to_string(most));
+                         std::to_string(cost));
+    for (const auto& [note, ids] : ChargedNotes(run))
+        if (ids.size() > 1) broken.push_back("note " + note + " charged by services " + Ids(ids));
 }
 
-// "F.Count", "F.<n>=Account_...", "AccountCurrName": the account panel's fields as the tariff subsystem gave
-// them when the blank was taken, which a take reads afresh (from a host that no longer fails).
+namespace {
+
+// "F.Count", "F.<n>=Account_...", "AccountCurrID", "AccountCurrName": the account panel's fields as the
+// tariff subsystem gave them when the blank was taken, which a take reads afresh (from a host that no
+// longer fails).
 bool IsAccountLine(const std::string& line) {
-    return line.rfind("F.", 0) == 0 || line.rfind("AccountCurrName=", 0) == 0;
+    return line.rfind("F.", 0) == 0 || line.rfind("AccountCurrID=", 0) == 0 || line.rfind("AccountCurrName=", 0) == 0;
 }
 
 // A record text's history lines ("H.<n>=", "H.Count=") apart from all the others.
@@ -118,6 +153,8 @@ SplitText Split(const std::string& text) {
     std::sort(split.history.begin(), split.history.end());
     return split;
 }
+
+}  // namespace
 
 void CheckResave(SweepRun& run, std::vector<std::string>& broken) {
     if (run.Reference() == 0) return;
@@ -149,13 +186,11 @@ void CheckResave(SweepRun& run, std::vector<std::string>& broken) {
         broken.push_back("the text loaded into a new blank loses history lines");
 }
 
-}  // namespace
-
 std::vector<std::string> CheckAfterOrder(SweepRun& run, const SweepOrder& order) {
     run.Disarm();
     std::vector<std::string> broken = run.Escaped();
     CheckStatus(run, broken);
-    CheckMoney(run, order, broken);
+    CheckMoney(run, order.opening_balance, order.notes_price, broken);
     CheckResave(run, broken);
     return broken;
 }

@@ -53,6 +53,29 @@ void TrunkCallB(SweepRun& run) {
     run.Archive();
 }
 
+// Notes only, information (5.00): the host asks to defer the order, which a service blank
+// never is, then archives it.
+void NotesOnlyArchived(SweepRun& run) {
+    const std::string stored = run.TypedOrder("destPhones=5551\r\nServNotes=INFO\r\n");
+    run.Exchange().StoreText(run.HostBlank(), stored);
+    run.TakeStored(stored);
+    run.Defer();
+    run.Archive();
+}
+
+// The operator executes the order (urgent, 3.00) with the caller on the line; the exchange
+// connects the called party, a minute begins, the order is archived.
+void ExecutedByTheOperator(SweepRun& run) {
+    run.TakeWithCaller("destPhones=5551\r\nServNotes=URG\r\n");
+    run.Execute();
+    run.ConnectCalled("5551");
+    run.Tick(1);
+    run.Tick(45);
+    run.Clear('B');
+    run.Clear('A');
+    run.Archive();
+}
+
 }  // namespace
 
 const std::vector<SweepOrder>& SweepOrders() {
@@ -61,6 +84,8 @@ const std::vector<SweepOrder>& SweepOrders() {
         {"a stored order taken and annulled", 100000, 0, "annulled", &TakenAndAnnulled},
         {"the money running out mid-call", 1200, 1000, "archived", &MoneyRunsOut},
         {"call B on a trunk line", 100000, 0, "archived", &TrunkCallB},
+        {"notes only, deferral asked, archived", 100000, 500, "archived", &NotesOnlyArchived},
+        {"executed by the operator and archived", 100000, 300, "archived", &ExecutedByTheOperator},
     };
     return orders;
 }

@@ -6,6 +6,7 @@
 
 #include "src/forms/service_mtf_form.h"
 #include "src/platform/clock.h"
+#include "src/plugin/object_manager.h"
 #include "src/plugin/plugin_descriptor.h"
 #include "src/service/service_mtf.h"
 #include "tests/pt_host/exchange/exchange_fixture.h"
@@ -60,11 +61,11 @@ std::string Describe(const RequestId& request) {
     return text + " #" + std::to_string(request.occurrence + 1);
 }
 
-SweepRun::SweepRun(SweepFault fault, RequestId target) : fault_(fault), target_(target) {
+SweepRun::SweepRun(SweepFault fault, RequestId target, int times) : fault_(fault), target_(target), times_(times) {
     platform::SetTestNow(kNow);
     exchange_.SetClock([] { return platform::Now(); });
     if (const std::optional<FaultKind> kind = ExchangeKind(fault))
-        exchange_.AddFault({target.code, target.sub_request, *kind, 1, 1, target.occurrence});
+        exchange_.AddFault({target.code, target.sub_request, *kind, 1, times, target.occurrence});
     for (std::int32_t code : AllRequestCodes())
         host_.On(code, [this, code](pt_handle handle, const base::RecordView& record, std::int32_t& result) {
             return Serve(code, handle, record, result);
@@ -93,16 +94,30 @@ bool SweepRun::Serve(std::int32_t code, pt_handle handle, const base::RecordView
     for (const RequestId& earlier : requests_)
         if (earlier.code == id.code && earlier.sub_request == id.sub_request) ++id.occurrence;
     requests_.push_back(id);
-    const bool hit = armed_ && id == target_;
+    const bool hit = armed_ && Targets(id);
     if (hit && fault_ == SweepFault::Raise) {
-        fired_ = true;
+        ++fired_;
         throw HostRaised{id};
     }
     const std::vector<std::uint8_t> as_sent = hit ? RecordAsSent(record.Data()) : std::vector<std::uint8_t>{};
     const bool answered = exchange_.Answer(8, handle, code, record.Data(), &result);
-    if (hit && fault_ == SweepFault::Edge) fired_ = answered && PushReplyToTheEdge(code, record.Data(), as_sent);
-    if (hit && ExchangeKind(fault_)) fired_ = true;
+    if (hit && fault_ == SweepFault::Edge && answered && PushReplyToTheEdge(code, record.Data(), as_sent)) ++fired_;
+    if (hit && ExchangeKind(fault_)) ++fired_;
     return answered;
+}
+
+bool SweepRun::Targets(const RequestId& id) const {
+    return id.code == target_.code && id.sub_request == target_.sub_request && id.occurrence >= target_.occurrence &&
+           id.occurrence < target_.occurrence + times_;
+}
+
+bool SweepRun::Retried(const std::function<bool()>& command) {
+    for (int attempt = 0;; ++attempt) {
+        const int reached = fired_;
+        const bool done = command();
+        if (done || fired_ == reached || attempt >= most_retries_) return done;
+        ++retries_;
+    }
 }
 
 pt::testing::Reply SweepRun::Send(pt_handle handle, std::int32_t code, const pt::testing::Message& record) {
@@ -152,15 +167,23 @@ pt_handle SweepRun::CreateBlank(pt_handle host_handle, std::string_view record_t
 }
 
 std::string SweepRun::BlankText(pt_handle blank) {
-    constexpr std::int32_t kRoom = 65536;
-    pt::testing::Message m(13 + std::size_t(kRoom));
-    m.I32(9, kRoom);
-    const pt::testing::Reply reply = Send(blank, PM_GET_BLANK_DATA, m);
-    if (!reply.result) return {};
-    const std::int32_t length = reply.record.View().I32(9);
-    if (length <= 0 || length > kRoom) return {};
-    const auto bytes = reply.record.View().Bytes(13, std::size_t(length));
-    return std::string(bytes.begin(), bytes.end());
+    // A text longer than the room is asked again with the room its length names, as a host
+    // does (history lines of long call information can pass 64 KiB).
+    std::int32_t room = 65536;
+    for (int ask = 0; ask < 2; ++ask) {
+        pt::testing::Message m(13 + std::size_t(room));
+        m.I32(9, room);
+        const pt::testing::Reply reply = Send(blank, PM_GET_BLANK_DATA, m);
+        const std::int32_t length = reply.record.View().I32(9);
+        if (!reply.result && length > room) {
+            room = length;
+            continue;
+        }
+        if (!reply.result || length <= 0 || length > room) return {};
+        const auto bytes = reply.record.View().Bytes(13, std::size_t(length));
+        return std::string(bytes.begin(), bytes.end());
+    }
+    return {};
 }
 
 std::string SweepRun::TypedOrder(std::string_view extra_lines) {
@@ -196,25 +219,39 @@ void SweepRun::Tick(std::int32_t talk_seconds) {
     pt::testing::Message m(25);
     m.I32(9, PM_PROP_TALK_DURATION).I32(13, 4).I32(17, 21).I32(21, talk_seconds);
     Send(reference_, PM_SET_PROPERTY, m);
-    Send(reference_, PM_TICK);
+    HostEvent(PM_TICK);
 }
 
 void SweepRun::TakeAndExecute(std::string_view extra_lines, std::string_view number_b) {
+    TakeWithCaller(extra_lines);
+    ConnectCalled(number_b);
+}
+
+void SweepRun::TakeWithCaller(std::string_view extra_lines) {
     const std::string stored = TypedOrder(extra_lines);
     exchange_.StoreText(host_blank_, stored);
     TakeStored(stored);
-
     exchange_.CallArrives('A', "1234567");
     exchange_.CallAnswered('A');
     BlankInt(PM_CALL_ATTACHED, exchange_.CallHandle('A'));
+}
 
+void SweepRun::ConnectCalled(std::string_view number_b) {
     exchange_.SetConnectionState(1);
     exchange_.CallArrives('B', number_b);
     BlankInt(PM_CALL_ATTACHED, exchange_.CallHandle('B'));
     exchange_.CallAnswered('B');
     BlankInt(PM_CALL_CONNECTED, exchange_.CallHandle('B'));
-    Send(reference_, PM_EVENT_21);
-    Send(reference_, PM_EVENT_25);
+    HostEvent(PM_EVENT_21);
+    HostEvent(PM_EVENT_25);
+}
+
+void SweepRun::HostEvent(std::int32_t code) {
+    // An event has no answer: the host sends it again whenever the fault met it.
+    Retried([this, code] {
+        Send(reference_, code);
+        return false;
+    });
 }
 
 void SweepRun::TakeStored(std::string_view stored) {
@@ -228,8 +265,29 @@ void SweepRun::Clear(char letter) {
     BlankInt(PM_CALL_STATE_CHANGED, exchange_.CallHandle(letter));
 }
 
-bool SweepRun::Archive() { return Ask(PM_CAN_ARCHIVE) && Ask(PM_ARCHIVE); }
+bool SweepRun::Archive() {
+    return Retried([this] { return Ask(PM_CAN_ARCHIVE) && Ask(PM_ARCHIVE); });
+}
 
-bool SweepRun::Annul() { return Ask(PM_CAN_ANNUL) && Ask(PM_ANNUL); }
+bool SweepRun::Annul() {
+    return Retried([this] { return Ask(PM_CAN_ANNUL) && Ask(PM_ANNUL); });
+}
+
+bool SweepRun::Defer() {
+    return Retried([this] { return Ask(PM_CAN_DEFER) && Ask(PM_DEFER); });
+}
+
+bool SweepRun::Execute() {
+    return Retried([this] {
+        auto* blank = dynamic_cast<service::tServiceMTF*>(plugin::GetObjectManager()->FindObject(reference_));
+        if (blank == nullptr) return false;
+        // The form's window procedure keeps whatever the command raises on its side.
+        try {
+            return blank->CanExecute() && blank->Execute();
+        } catch (...) {
+            return false;
+        }
+    });
+}
 
 }  // namespace pt::host::testing

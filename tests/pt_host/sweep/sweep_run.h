@@ -1,5 +1,5 @@
-// One whole order of the real plug-in run against the embedded exchange, with at most one of
-// its requests failed in a chosen way. A request is named by its code, the tariff
+// One whole order of the real plug-in run against the embedded exchange, with one of its
+// requests (or that one and the next ones of its kind, in a row) failed in a chosen way. A request is named by its code, the tariff
 // sub-request for HR_TARIFF_REQUEST, and which of those it is (0: the first), so a run that
 // counted an order's requests can fail each of them in turn: the order is the same up to the
 // failed request.
@@ -8,6 +8,10 @@
 // a reply at the edge of its room and a host that raises inside its callback are played by
 // the host around the exchange. An exception of the host's that comes back out of an export
 // is caught here and reported: the plug-in must keep it on its side of the callback.
+//
+// With retries allowed, a command the fault met that did not succeed (an archive, annulment,
+// deferral or execution, a tariff step of the host's) is given again, as an operator or a
+// host does, until it succeeds, the fault no longer meets it, or the retries are used up.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +47,9 @@ struct HostRaised {
 
 class SweepRun {
 public:
-    SweepRun(SweepFault fault, RequestId target);
+    // `times` requests in a row are failed from the target on: with 2 the first retry of the
+    // command fails as well.
+    SweepRun(SweepFault fault, RequestId target, int times = 1);
     ~SweepRun();
     SweepRun(const SweepRun&) = delete;
     SweepRun& operator=(const SweepRun&) = delete;
@@ -66,18 +72,29 @@ public:
     // Stored order shown to the operator, call A taken, executed by the exchange with call B
     // connected and events 21 and 25.
     void TakeAndExecute(std::string_view extra_lines, std::string_view number_b);
+    // Its two halves: the stored order taken with call A on the line; call B connected by the
+    // exchange, with events 21 and 25.
+    void TakeWithCaller(std::string_view extra_lines);
+    void ConnectCalled(std::string_view number_b);
     // A stored order the host made from `stored`, shown to the operator (taken into work).
     void TakeStored(std::string_view stored);
     void Clear(char letter);  // the call cleared by the exchange
     bool Archive();    // asked, then done, as a host does
     bool Annul();
+    bool Defer();
+    bool Execute();    // the operator's command at the form: checked, then done
+
+    // How often a command is given again after the fault met it and it did not succeed.
+    void SetRetries(int most) { most_retries_ = most; }
 
     // Stops failing anything (for the checks after the order).
     void Disarm();
 
     EmbeddedExchange& Exchange() { return exchange_; }
     const std::vector<RequestId>& Requests() const { return requests_; }
-    bool Fired() const { return fired_; }
+    bool Fired() const { return fired_ > 0; }
+    int FaultsReached() const { return fired_; }
+    int Retries() const { return retries_; }
     const std::vector<std::string>& Escaped() const { return escaped_; }
     pt_handle HostBlank() const { return host_blank_; }
     pt_handle Reference() const { return reference_; }
@@ -86,13 +103,21 @@ public:
 private:
     pt::testing::Reply Guarded(std::int32_t code, const std::function<pt::testing::Reply()>& send);
     bool Serve(std::int32_t code, pt_handle handle, const base::RecordView& record, std::int32_t& result);
+    bool Targets(const RequestId& id) const;
+    // A host event the host sends again while the fault meets it (ticks, events 21 and 25).
+    void HostEvent(std::int32_t code);
+    // Runs a command and gives it again while the fault met it and it did not succeed.
+    bool Retried(const std::function<bool()>& command);
 
     EmbeddedExchange exchange_;
     pt::testing::TestHost host_;
     SweepFault fault_;
     RequestId target_;
+    int times_;
     bool armed_ = true;
-    bool fired_ = false;
+    int fired_ = 0;
+    int most_retries_ = 0;
+    int retries_ = 0;
     std::vector<RequestId> requests_;
     std::vector<std::string> escaped_;
     pt_handle host_blank_ = 0;
