@@ -15,7 +15,6 @@ namespace pt::host::testing {
 
 namespace {
 
-constexpr std::int32_t kRateInterval = 60;
 constexpr std::int32_t kStatusArchived = 5;  // 6: annulled
 constexpr std::string_view kNumberB = "5551";
 constexpr std::string_view kTrunkNumberB = "84951234567";
@@ -23,6 +22,14 @@ constexpr std::string_view kTrunkNumberB = "84951234567";
 std::string MoneyText(std::int64_t hundredths) {
     const std::int64_t cents = hundredths % 100;
     return std::to_string(hundredths / 100) + (cents < 10 ? ".0" : ".") + std::to_string(cents);
+}
+
+std::string ServNotesOf(const std::string& text) {
+    constexpr std::string_view kKey = "\r\nServNotes=";
+    const std::size_t at = text.find(kKey);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + kKey.size();
+    return text.substr(from, text.find("\r\n", from) - from);
 }
 
 class OrderPlayer {
@@ -115,7 +122,8 @@ void OrderPlayer::Play(const OrderStep& step) {
         run_.Send(blank, PM_SHOW_BLANK, show);
         break;
     }
-    case StepKind::TypeNumber: Operate(step); break;
+    case StepKind::TypeNumber:
+    case StepKind::ChooseNote: Operate(step); break;
     case StepKind::Fault:
         armed_.push_back({step.fault, run_.Requests().size()});
         exchange.AddFault(step.fault);
@@ -178,15 +186,23 @@ bool OrderPlayer::Operate(const OrderStep& step) {
     if (!form) return false;
     ui::Application& app = form->GetApplication();
     ++played_.operator_steps;
+    bool taken = false;
     try {
         Act(app, step);
-        return true;
+        taken = true;
     } catch (const ui::AutomationError&) {
         ++played_.operator_not_allowed;
     } catch (const std::exception& e) {
         played_.broken.push_back("the operator's step \"" + Describe(step) + "\" raised: " + e.what());
     }
-    return false;
+    // Keys queued for a question or a list the step did not open go to nothing.
+    if (app.PendingInput() > 0) {
+        try {
+            app.ProcessMessages();
+        } catch (const ui::AutomationError&) {
+        }
+    }
+    return taken;
 }
 
 void OrderPlayer::Act(ui::Application& app, const OrderStep& step) {
@@ -194,18 +210,18 @@ void OrderPlayer::Act(ui::Application& app, const OrderStep& step) {
     switch (step.kind) {
     case StepKind::Execute: op.ChooseMenuItem("miExecute"); break;
     case StepKind::FormArchive:
-    case StepKind::FormAnnul: {
-        // The answer waits in the input queue for the question the command asks; a command
-        // the checks refused asks none, and the operator's key goes to nothing.
+    case StepKind::FormAnnul:
+        // The answer waits in the input queue for the question the command asks.
         op.Queued().AnswerModal(step.value == 1 ? "Cancel" : "OK");
         op.ChooseMenuItem(step.kind == StepKind::FormArchive ? "miArchivate" : "miAnnulate");
-        if (app.PendingInput() == 0) break;
-        try {
-            app.ProcessMessages();
-        } catch (const ui::AutomationError&) {
-        }
         break;
-    }
+    case StepKind::ChooseNote:
+        // Space opens the catalogue; in it, Space ticks the first note and Enter takes it.
+        op.Queued().PressKey(ui::keys::kSpace);
+        op.Queued().PressKey(ui::keys::kReturn);
+        op.Focus("lbxSLNotes");
+        op.PressKey(ui::keys::kSpace);
+        break;
     default:
         op.Focus("edDestPhones");
         op.PressKey(ui::keys::kEnd);
@@ -231,12 +247,15 @@ PlayedOrder PlayOrder(const RandomOrder& order) {
     played.faults_met = FaultsMet(player.Armed(), played.requests, raised ? &order.opening.host_target : nullptr);
     played.host_fault_met = run.Fired();
 
-    const SweepOrder checked{"a random order", order.opening.balance, order.opening.notes_price, {}, nullptr};
-    std::vector<std::string> broken = CheckAfterOrder(run, checked);
-    played.broken.insert(played.broken.end(), broken.begin(), broken.end());
+    run.Disarm();
+    played.broken.insert(played.broken.end(), run.Escaped().begin(), run.Escaped().end());
+    CheckStatus(run, played.broken);
+    // The notes the order carries at its end: the operator may have chosen them at the form.
     played.text = run.Reference() ? run.BlankText(run.Reference()) : std::string{};
-    const std::string host = run.Get("blank." + std::to_string(run.HostBlank()) + ".status");
-    played.settled = host == "archived" || host == "annulled";
+    played.notes = run.Reference() ? ServNotesOf(played.text) : order.opening.notes;
+    CheckMoney(run, order.opening.balance, NotesPrice(played.notes), played.broken);
+    CheckResave(run, played.broken);
+    played.host_status = run.Get("blank." + std::to_string(run.HostBlank()) + ".status");
     return played;
 }
 

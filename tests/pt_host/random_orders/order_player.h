@@ -17,6 +17,8 @@ struct PlayedOrder {
     std::vector<std::string> broken;  // the rules the order broke, empty when all held
     std::vector<RequestId> requests;  // every request the plug-in sent, in order
     std::string text;                 // the blank's record text at the end
+    std::string notes;                // the notes it carries then
+    std::string host_status;          // the host's order then: open, archived, annulled, ...
     std::size_t faults_armed = 0;     // fault steps, counted once per request they may fail
     std::size_t faults_met = 0;       // requests the exchange failed for them
     std::size_t retries = 0;
@@ -24,7 +26,6 @@ struct PlayedOrder {
     std::size_t operator_steps = 0;         // taken at the form
     std::size_t operator_not_allowed = 0;   // the form did not allow them then
     bool host_fault_met = false;            // the opening's raise or edge reply happened
-    bool settled = false;
 };
 
 PlayedOrder PlayOrder(const RandomOrder& order);

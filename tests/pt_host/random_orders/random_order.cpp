@@ -49,9 +49,10 @@ StepKind PickWeighted(Dice& dice, const std::vector<Weighted>& choices) {
     return choices.back().kind;
 }
 
-// The catalogue's notes with their prices in hundredths (the exchange's defaults).
-constexpr std::array<std::pair<const char*, std::int64_t>, 6> kNotes{{
-    {"", 0}, {"WAKE", 1000}, {"INFO", 500}, {"URG", 300}, {"WAKE,URG", 1300}, {"INFO,WAKE,URG", 1800}}};
+// The catalogue's notes with their prices in hundredths (the exchange's defaults), and the
+// notes a stored order may carry.
+constexpr std::array<std::pair<std::string_view, std::int64_t>, 3> kNotePrices{{{"WAKE", 1000}, {"INFO", 500}, {"URG", 300}}};
+constexpr std::array<const char*, 6> kNotes{"", "WAKE", "INFO", "URG", "WAKE,URG", "INFO,WAKE,URG"};
 // Plenty, what pays the note and a minute, less than a note, nothing.
 constexpr std::array<std::int64_t, 5> kBalances{100000, 100000, 1200, 300, 0};
 
@@ -148,11 +149,7 @@ OrderOpening Generator::Opening() {
     OrderOpening opening;
     opening.balance = dice_.Pick(kBalances);
     opening.stored = dice_.Chance(80);
-    if (opening.stored) {
-        const auto& [notes, price] = dice_.Pick(kNotes);
-        opening.notes = notes;
-        opening.notes_price = price;
-    }
+    if (opening.stored) opening.notes = PickAllowed(kNotes, [&](const char* notes) { return *notes || !Held(kNoteless); });
     opening.trunk_b = dice_.Chance(15);
     opening.archive_on_clear = dice_.Chance(15);
     if (dice_.Chance(10)) {
@@ -198,7 +195,7 @@ std::vector<Weighted> Generator::MiddleChoices() const {
     if (p_.b) choices.push_back({StepKind::ClearB, 6});
     if (p_.b && !Held(kCallBDetached)) choices.push_back({StepKind::DetachB, 2});
     choices.push_back({StepKind::Event25, p_.connected ? 25 : second_b ? 4 : 0});
-    choices.push_back({StepKind::Talk, p_.connected ? 35 : 2});
+    if (p_.connected) choices.push_back({StepKind::Talk, 35});
     std::erase_if(choices, [](const Weighted& choice) { return choice.weight == 0; });
     return choices;
 }
@@ -272,14 +269,27 @@ void Generator::Finish(std::vector<OrderStep>& steps) {
     }
 }
 
-constexpr std::array<std::pair<std::string_view, HeldBackFlow>, 4> kFlowNames{{
+constexpr std::array<std::pair<std::string_view, HeldBackFlow>, 5> kFlowNames{{
     {"archive-refused", kArchiveRefused},
     {"second-side-b", kSecondSideB},
     {"call-b-detached", kCallBDetached},
     {"events-after-self-archive", kEventsAfterSelfArchive},
+    {"noteless", kNoteless},
 }};
 
 }  // namespace
+
+std::int64_t NotesPrice(std::string_view notes) {
+    std::int64_t price = 0;
+    while (!notes.empty()) {
+        const std::size_t comma = notes.find(',');
+        const std::string_view note = notes.substr(0, comma);
+        notes = comma == std::string_view::npos ? std::string_view{} : notes.substr(comma + 1);
+        for (const auto& [name, each] : kNotePrices)
+            if (name == note) price += each;
+    }
+    return price;
+}
 
 bool ParseFlows(std::string_view names, unsigned& flows) {
     flows = 0;
@@ -298,8 +308,9 @@ RandomOrder GenerateOrder(std::uint64_t seed, unsigned held_back) {
     Generator generator(seed, held_back);
     RandomOrder order{seed, generator.Opening(), {}};
     generator.Open(order.opening);
-    // A new blank has no number until the operator types one.
+    // A new blank has no number until the operator types one, and no note until one is chosen.
     if (!order.opening.stored) order.steps.push_back(OrderStep(StepKind::TypeNumber, 0, "5551"));
+    if (!order.opening.stored && (held_back & kNoteless)) order.steps.push_back(OrderStep(StepKind::ChooseNote));
     generator.Middle(order.steps);
     generator.Finish(order.steps);
     return order;

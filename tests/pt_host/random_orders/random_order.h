@@ -31,6 +31,7 @@ enum class StepKind {
               // the call's letter for a call notice
     HideShow,
     TypeNumber,  // the operator types `text` over the called number at the form
+    ChooseNote,  // the operator ticks the catalogue's first note at the form
     Execute,     // the operator's execute command at the form
     FormArchive,  // the operator archives at the form and answers the question (value 1: Cancel)
     FormAnnul,    // the same for annulling
@@ -57,7 +58,6 @@ struct OrderStep {
 struct OrderOpening {
     std::int64_t balance = 100000;  // 1/100 units
     std::string notes;              // ServNotes, comma separated
-    std::int64_t notes_price = 0;   // 1/100 units
     bool stored = true;             // taken from the host's store, else made new
     bool trunk_b = false;           // call B on trunk line 12, far end refuses at the end
     bool archive_on_clear = false;  // host value 104: call A's end archives a talked order
@@ -81,12 +81,17 @@ enum HeldBackFlow : unsigned {
     kSecondSideB = 1u << 1,     // call B again, connected again, or executed before it answers
     kCallBDetached = 1u << 2,   // call B detached from the blank
     kEventsAfterSelfArchive = 1u << 3,  // host events after call A's end archived the order
+    kNoteless = 1u << 4,                // orders without a note
 };
-inline constexpr unsigned kHeldBackNow = kArchiveRefused | kSecondSideB | kCallBDetached | kEventsAfterSelfArchive;
+inline constexpr unsigned kHeldBackNow =
+    kArchiveRefused | kSecondSideB | kCallBDetached | kEventsAfterSelfArchive | kNoteless;
 
-// "archive-refused,second-side-b,call-b-detached,events-after-self-archive" (any of them) as flows; false for a name
+// "archive-refused,second-side-b,call-b-detached,events-after-self-archive,noteless" (any) as flows; false for a name
 // it does not know.
 bool ParseFlows(std::string_view names, unsigned& flows);
+
+// What the notes of a comma list cost, in 1/100 units (the exchange's catalogue).
+std::int64_t NotesPrice(std::string_view notes);
 
 RandomOrder GenerateOrder(std::uint64_t seed, unsigned held_back = kHeldBackNow);
 

@@ -50,6 +50,7 @@ std::string Describe(const OrderStep& step) {
                Hex(step.value);
     case StepKind::HideShow: return "the host hides the blank and shows it again";
     case StepKind::TypeNumber: return "the operator types \"" + step.text + "\" over the called number";
+    case StepKind::ChooseNote: return "the operator ticks the first note of the catalogue";
     case StepKind::Execute: return "the operator executes the order";
     case StepKind::FormArchive: return "the operator archives at the form, answering " + Answer(step);
     case StepKind::FormAnnul: return "the operator annuls at the form, answering " + Answer(step);
@@ -74,7 +75,7 @@ std::string Describe(const RandomOrder& order) {
     const OrderOpening& o = order.opening;
     std::string text = "seed " + std::to_string(order.seed) + ": " + (o.stored ? "a stored order" : "a new order") +
                        ", balance " + Money(o.balance);
-    if (!o.notes.empty()) text += ", notes " + o.notes + " (" + Money(o.notes_price) + ")";
+    if (!o.notes.empty()) text += ", notes " + o.notes + " (" + Money(NotesPrice(o.notes)) + ")";
     if (o.trunk_b) text += ", call B on trunk line 12";
     if (o.archive_on_clear) text += ", host value 104 = 1";
     if (o.host_fault != SweepFault::None)

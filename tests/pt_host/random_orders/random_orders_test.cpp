@@ -23,9 +23,7 @@ constexpr int kShrinkBudget = 400;
 
 // The rules the plug-in breaks by design in every order (order_checks.h) are not faults here.
 std::vector<std::string> Unexpected(std::vector<std::string> broken) {
-    std::erase_if(broken, [](const std::string& line) {
-        return line.rfind(kCallerSideOutlivesArchive, 0) == 0 || line.rfind(kSettledOrderRetaken, 0) == 0;
-    });
+    std::erase_if(broken, IsByDesign);
     return broken;
 }
 
@@ -65,7 +63,7 @@ struct Figures {
 
     void Add(const RandomOrder& order, const PlayedOrder& played) {
         ++orders;
-        settled += played.settled ? 1 : 0;
+        settled += played.host_status == "archived" || played.host_status == "annulled" ? 1 : 0;
         steps += order.steps.size();
         requests += played.requests.size();
         faults_armed += played.faults_armed;
@@ -88,7 +86,9 @@ TEST(RandomOrders, EveryOrderKeepsTheRulesOfAnyOrder) {
         const RandomOrder order = GenerateOrder(settings.first_seed + n, settings.held_back);
         const PlayedOrder played = PlayOrder(order);
         figures.Add(order, played);
-        if (settings.show) std::printf("%s\n", Describe(order).c_str());
+        if (settings.show)
+            std::printf("%s\n  -> the host's order %s, notes \"%s\"\n", Describe(order).c_str(),
+                        played.host_status.c_str(), played.notes.c_str());
         const std::vector<std::string> broken = Unexpected(played.broken);
         if (broken.empty()) continue;
         ++failures;
