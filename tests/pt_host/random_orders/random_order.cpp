@@ -133,7 +133,6 @@ private:
         for (;;)
             if (const T& item = dice_.Pick(items); allowed(item)) return item;
     }
-    bool ArchiveFaultHeld(std::int32_t code) const { return code == HR_ARCHIVE_BLANK && Held(kArchiveRefused); }
     std::vector<Weighted> MiddleChoices() const;
     OrderStep Fault();
     OrderStep Step(StepKind kind);
@@ -154,10 +153,7 @@ OrderOpening Generator::Opening() {
     opening.archive_on_clear = dice_.Chance(15);
     if (dice_.Chance(10)) {
         opening.host_fault = dice_.Chance(50) ? SweepFault::Raise : SweepFault::Edge;
-        // A raise in HR_ARCHIVE_BLANK is an archive the host did not carry out.
-        opening.host_target.code = PickAllowed(kHostFaultCodes, [&](std::int32_t code) {
-            return !ArchiveFaultHeld(code) || opening.host_fault == SweepFault::Edge;
-        });
+        opening.host_target.code = dice_.Pick(kHostFaultCodes);
         if (opening.host_target.code == HR_TARIFF_REQUEST) opening.host_target.sub_request = dice_.Pick(kHostFaultSubRequests);
         opening.host_target.occurrence = dice_.Below(3);
     }
@@ -165,8 +161,7 @@ OrderOpening Generator::Opening() {
 }
 
 OrderStep Generator::Fault() {
-    const FaultTarget& target =
-        PickAllowed(kFaultTargets, [&](const FaultTarget& t) { return !ArchiveFaultHeld(t.code); });
+    const FaultTarget& target = dice_.Pick(kFaultTargets);
     OrderStep step(StepKind::Fault);
     step.fault.code = target.code;
     step.fault.sub_request = target.sub_request;
@@ -269,8 +264,7 @@ void Generator::Finish(std::vector<OrderStep>& steps) {
     }
 }
 
-constexpr std::array<std::pair<std::string_view, HeldBackFlow>, 5> kFlowNames{{
-    {"archive-refused", kArchiveRefused},
+constexpr std::array<std::pair<std::string_view, HeldBackFlow>, 4> kFlowNames{{
     {"second-side-b", kSecondSideB},
     {"call-b-detached", kCallBDetached},
     {"events-after-self-archive", kEventsAfterSelfArchive},

@@ -77,17 +77,15 @@ struct RandomOrder {
 // Flows the generator leaves out while a fault found in them waits for its mend; each can be
 // let in again to replay the seeds that found it.
 enum HeldBackFlow : unsigned {
-    kArchiveRefused = 1u << 0,  // the host refuses, fails or raises in HR_ARCHIVE_BLANK
-    kSecondSideB = 1u << 1,     // call B again, connected again, or executed before it answers
-    kCallBDetached = 1u << 2,   // call B detached from the blank
-    kEventsAfterSelfArchive = 1u << 3,  // host events after call A's end archived the order
-    kNoteless = 1u << 4,                // orders without a note
+    kSecondSideB = 1u << 0,             // call B again, connected again, or executed before it answers
+    kCallBDetached = 1u << 1,           // call B detached from the blank
+    kEventsAfterSelfArchive = 1u << 2,  // host events after call A's end archived the order
+    kNoteless = 1u << 3,                // orders without a note
 };
-inline constexpr unsigned kHeldBackNow =
-    kArchiveRefused | kSecondSideB | kCallBDetached | kEventsAfterSelfArchive | kNoteless;
+inline constexpr unsigned kHeldBackNow = kSecondSideB | kCallBDetached | kEventsAfterSelfArchive | kNoteless;
 
-// "archive-refused,second-side-b,call-b-detached,events-after-self-archive,noteless" (any) as flows; false for a name
-// it does not know.
+// "second-side-b,call-b-detached,events-after-self-archive,noteless" (any of them) as flows;
+// false for a name it does not know.
 bool ParseFlows(std::string_view names, unsigned& flows);
 
 // What the notes of a comma list cost, in 1/100 units (the exchange's catalogue).

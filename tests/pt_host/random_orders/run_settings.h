@@ -4,7 +4,7 @@
 //   PT_RANDOM_SEED    the first order's seed (1 unless given); order n has the seed + n
 //   PT_RANDOM_SHOW=1  prints every order's steps, failing or not
 //   PT_RANDOM_LET_IN  flows held back for faults not yet mended, to let in again by name
-//                     (random_order.h), e.g. "archive-refused,second-side-b"
+//                     (random_order.h), e.g. "second-side-b,noteless"
 #pragma once
 
 #include <cstdint>
