@@ -110,7 +110,6 @@ struct Picture {
     bool b = false;
     bool b_ever = false;
     bool connected = false;
-    bool connected_ever = false;
     bool settling = false;
     bool may_have_archived_itself = false;  // call A ended with host value 104 set
 };
@@ -220,7 +219,7 @@ void Generator::See(StepKind kind) {
     switch (kind) {
     case StepKind::CallAArrives: p_.a = true; break;
     case StepKind::CallBArrives: p_.b = p_.b_ever = true; break;
-    case StepKind::CallBConnects: p_.connected = p_.connected_ever = true; break;
+    case StepKind::CallBConnects: p_.connected = true; break;
     case StepKind::ClearA:
         p_.a = false;
         // The order may have archived itself: held back, nothing more is sent to it.

@@ -26,7 +26,7 @@ enum class StepKind {
     Event25,  // execution tariffing
     Event26,  // the tariff step
     Event27,  // a state change of the host's (value: the state)
-    Talk,     // the talk goes on by `value` seconds, each tick sent
+    Talk,     // the talk goes on by `value` seconds, with the host's ticks
     Notice,   // a host notice without tariff steps of its own: `value` the message, `text`
               // the call's letter for a call notice
     HideShow,
@@ -52,7 +52,6 @@ struct OrderStep {
     std::int32_t value = 0;
     std::string text;
     FaultRule fault;  // for StepKind::Fault
-    bool operator==(const OrderStep&) const = default;
 };
 
 struct OrderOpening {
@@ -74,13 +73,20 @@ struct RandomOrder {
     std::vector<OrderStep> steps;
 };
 
-// Flows the generator leaves out while a fault found in them waits for its mend; each can be
-// let in again to replay the seeds that found it.
+// Flows the generator leaves out while a fault found in them waits for its mend, each named
+// after the fault; each can be let in again by name to replay the seeds that found it.
 enum HeldBackFlow : unsigned {
-    kSecondSideB = 1u << 0,             // call B again, connected again, or executed before it answers
-    kCallBDetached = 1u << 1,           // call B detached from the blank
-    kEventsAfterSelfArchive = 1u << 2,  // host events after call A's end archived the order
-    kNoteless = 1u << 3,                // orders without a note
+    // A second side-B service in one order (call B again, connected again, or executed before
+    // it answers) pays the notes and the talk again.
+    kSecondSideB = 1u << 0,
+    // An archive after call B was detached pays the notes and the talk again.
+    kCallBDetached = 1u << 1,
+    // After call A's end archived the order (host value 104), event 21 opens a service that
+    // nothing closes, and talk the host goes on counting is not charged.
+    kEventsAfterSelfArchive = 1u << 2,
+    // An order without a note whose side-B service was never started archives without
+    // charging its talk: the archive takes the service's empty notes for notes already rated.
+    kNoteless = 1u << 3,
 };
 inline constexpr unsigned kHeldBackNow = kSecondSideB | kCallBDetached | kEventsAfterSelfArchive | kNoteless;
 
