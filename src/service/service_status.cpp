@@ -111,6 +111,7 @@ bool tServiceMTF::Archive(std::int32_t flag) {
     if (had_connection) {
         if (plugin::tRMTCall* call_b = GetCall('B')) StopTariffedCall(call_b, SideBTariff.get());
     }
+    // With a service the tariff subsystem did not close, the order stays open for a retry.
     if (!SettleSideB(GetTalkDuration())) {
         if (IsShownInForm()) ShowErrorText();
         return false;

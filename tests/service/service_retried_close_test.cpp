@@ -1,5 +1,5 @@
 // An archive or annulment retried after the host or the tariff subsystem refused it: every
-// note and every begun second of talk reaches the tariff subsystem on one service only,
+// note and every begun minute of talk reaches the tariff subsystem on one service only,
 // however often the order is closed again, and no service is left behind unclosed.
 #include <cstdint>
 #include <string>
@@ -31,7 +31,7 @@ Charge ChargeOf(const TariffCall& call) {
     return {call.sub_request, r.I32(48), r.I32(52), r.ReadChars(72, 1025)};
 }
 
-// A taken order with active access whose called side was rated for its note N1 over 90
+// A new order with active access whose called side was rated for its note N1 over 90
 // seconds of talk, as it is when the operator first archives or annuls it.
 class RetriedCloseTest : public ServiceTest {
 protected:
@@ -182,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongerTalkTest,
 struct RefusedCloseCase {
     const char* name;
     std::int32_t message;
-    bool side_a;  // the caller's side is the one whose close is refused (annulment only)
+    bool side_a;  // the caller's side is the one whose close fails (annulment only)
+    bool silent;  // the tariff subsystem does not answer the close at all
 };
 
 class RefusedCloseTest : public RetriedCloseTest, public ::testing::WithParamInterface<RefusedCloseCase> {};
@@ -198,7 +199,10 @@ TEST_P(RefusedCloseTest, KeepsTheServiceAndTheOrderOpenUntilTheRetryClosesIt) {
     }
     const std::int32_t kept = c.side_a ? blank->SideATariff->GetServiceId() : blank->SideBTariff->GetServiceId();
     ShowBlank(reference);
-    tariff.close_status = 4;
+    bool failing = true;
+    host.OnTariff(TR_CLOSE_SERVICE, [&](const base::RecordView&) {
+        return failing ? pt::testing::TariffReply{4, 4, !c.silent} : pt::testing::TariffReply{};
+    });
     host.ClearRecords();
 
     EXPECT_FALSE(Close(c.message));
@@ -212,7 +216,7 @@ TEST_P(RefusedCloseTest, KeepsTheServiceAndTheOrderOpenUntilTheRetryClosesIt) {
     ASSERT_FALSE(DisplayTexts().empty());
     EXPECT_EQ(DisplayTexts().back(), "tariff error");
 
-    tariff.close_status = 0;
+    failing = false;
     host.ClearRecords();
     EXPECT_TRUE(Close(c.message));
 
@@ -229,9 +233,11 @@ TEST_P(RefusedCloseTest, KeepsTheServiceAndTheOrderOpenUntilTheRetryClosesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedCloseTest,
-                         ::testing::Values(RefusedCloseCase{"ArchiveSideB", PM_ARCHIVE, false},
-                                           RefusedCloseCase{"AnnulSideB", PM_ANNUL, false},
-                                           RefusedCloseCase{"AnnulSideA", PM_ANNUL, true}),
+                         ::testing::Values(RefusedCloseCase{"ArchiveSideB", PM_ARCHIVE, false, false},
+                                           RefusedCloseCase{"ArchiveSideBSilent", PM_ARCHIVE, false, true},
+                                           RefusedCloseCase{"AnnulSideB", PM_ANNUL, false, false},
+                                           RefusedCloseCase{"AnnulSideA", PM_ANNUL, true, false},
+                                           RefusedCloseCase{"AnnulSideASilent", PM_ANNUL, true, true}),
                          [](const ::testing::TestParamInfo<RefusedCloseCase>& p) {
                              return std::string(p.param.name);
                          });

@@ -109,7 +109,8 @@ TEST_P(FailingHostSweep, EachRequestFailedInEachWayLeavesTheOrderTellingTheTruth
 
 std::string OrderName(const ::testing::TestParamInfo<std::size_t>& order) {
     static const char* const kNames[] = {"NewExecutedArchived", "StoredTakenAnnulled", "MoneyRunsOutMidCall",
-                                         "TrunkCallB",          "NotesOnlyArchived",   "ExecutedByTheOperator"};
+                                         "TrunkCallB",          "NotesOnlyArchived",   "ExecutedByTheOperator",
+                                         "ExecutedAnnulled"};
     return kNames[order.param];
 }
 

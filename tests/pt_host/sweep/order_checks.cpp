@@ -46,7 +46,10 @@ std::map<std::string, std::vector<int>> ChargedNotes(SweepRun& run) {
         const std::string key = "service." + std::to_string(id);
         if (!run.Exchange().Get(key + ".state")) break;
         if (run.Get(key + ".mode") == "2" || Money(run.Get(key + ".charged")) <= 0) continue;
-        for (const std::string& note : base::ReadCommaList(run.Get(key + ".notes"))) services_of[note].push_back(id);
+        for (const std::string& note : base::ReadCommaList(run.Get(key + ".notes"))) {
+            std::vector<int>& ids = services_of[note];
+            if (ids.empty() || ids.back() != id) ids.push_back(id);  // a note twice in one order is two notes
+        }
     }
     return services_of;
 }

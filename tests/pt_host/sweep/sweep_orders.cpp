@@ -76,6 +76,17 @@ void ExecutedByTheOperator(SweepRun& run) {
     run.Archive();
 }
 
+// Executed with a wake-up note (10.00), talked into a second minute, then annulled: both
+// sides' services are closed.
+void ExecutedAndAnnulled(SweepRun& run) {
+    run.TakeAndExecute("destPhones=5551\r\nServNotes=WAKE\r\n", "5551");
+    run.Tick(1);
+    run.Tick(61);
+    run.Clear('B');
+    run.Clear('A');
+    run.Annul();
+}
+
 }  // namespace
 
 const std::vector<SweepOrder>& SweepOrders() {
@@ -86,6 +97,7 @@ const std::vector<SweepOrder>& SweepOrders() {
         {"call B on a trunk line", 100000, 0, "archived", &TrunkCallB},
         {"notes only, deferral asked, archived", 100000, 500, "archived", &NotesOnlyArchived},
         {"executed by the operator and archived", 100000, 300, "archived", &ExecutedByTheOperator},
+        {"executed, talked and annulled", 100000, 1000, "annulled", &ExecutedAndAnnulled},
     };
     return orders;
 }

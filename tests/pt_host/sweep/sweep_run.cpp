@@ -279,7 +279,8 @@ bool SweepRun::Defer() {
 
 bool SweepRun::Execute() {
     return Retried([this] {
-        auto* blank = dynamic_cast<service::tServiceMTF*>(plugin::GetObjectManager()->FindObject(reference_));
+        plugin::tObjectManager* manager = plugin::GetObjectManager();
+        auto* blank = manager ? dynamic_cast<service::tServiceMTF*>(manager->FindObject(reference_)) : nullptr;
         if (blank == nullptr) return false;
         // The form's window procedure keeps whatever the command raises on its side.
         try {

@@ -1,8 +1,8 @@
 // One whole order of the real plug-in run against the embedded exchange, with one of its
-// requests (or that one and the next ones of its kind, in a row) failed in a chosen way. A request is named by its code, the tariff
-// sub-request for HR_TARIFF_REQUEST, and which of those it is (0: the first), so a run that
-// counted an order's requests can fail each of them in turn: the order is the same up to the
-// failed request.
+// requests (or that one and the next ones of its kind, in a row) failed in a chosen way. A
+// request is named by its code, the tariff sub-request for HR_TARIFF_REQUEST, and which of
+// those it is (0: the first), so a run that counted an order's requests can fail each of them
+// in turn: the order is the same up to the failed request.
 //
 // Refused, failed and silent requests are the exchange's fault rules (the Nth matching one);
 // a reply at the edge of its room and a host that raises inside its callback are played by
@@ -83,6 +83,8 @@ public:
     bool Annul();
     bool Defer();
     bool Execute();    // the operator's command at the form: checked, then done
+    // A host event (a tick, events 21 and 25), sent again while the fault meets it.
+    void HostEvent(std::int32_t code);
 
     // How often a command is given again after the fault met it and it did not succeed.
     void SetRetries(int most) { most_retries_ = most; }
@@ -104,8 +106,6 @@ private:
     pt::testing::Reply Guarded(std::int32_t code, const std::function<pt::testing::Reply()>& send);
     bool Serve(std::int32_t code, pt_handle handle, const base::RecordView& record, std::int32_t& result);
     bool Targets(const RequestId& id) const;
-    // A host event the host sends again while the fault meets it (ticks, events 21 and 25).
-    void HostEvent(std::int32_t code);
     // Runs a command and gives it again while the fault met it and it did not succeed.
     bool Retried(const std::function<bool()>& command);
 
