@@ -61,10 +61,8 @@ struct FaultTarget {
     std::int32_t sub_request;
 };
 
-// The requests a fault may hit. A failed close of a service (TR_CLOSE_SERVICE) is left out:
-// the plug-in forgets the service and the order settles with it open at the exchange, a
-// finding the sweep already reports apart ("a close the tariff subsystem did not accept").
-constexpr std::array<FaultTarget, 16> kFaultTargets{{
+// The requests a fault may hit.
+constexpr std::array<FaultTarget, 17> kFaultTargets{{
     {HR_ARCHIVE_BLANK, 0},
     {HR_ARCHIVE_BLANK, 0},
     {HR_ANNUL_BLANK, 0},
@@ -81,6 +79,7 @@ constexpr std::array<FaultTarget, 16> kFaultTargets{{
     {HR_TARIFF_REQUEST, TR_RATE_SERVICE},
     {HR_TARIFF_REQUEST, TR_RATE_SERVICE},
     {HR_TARIFF_REQUEST, TR_SERVICES_PRICE},
+    {HR_TARIFF_REQUEST, TR_CLOSE_SERVICE},
 }};
 
 // Requests a host may raise in, or answer at the edge of the room, once in a whole order.
@@ -133,7 +132,8 @@ private:
             if (const T& item = dice_.Pick(items); allowed(item)) return item;
     }
     std::vector<Weighted> MiddleChoices() const;
-    OrderStep Fault();
+    // `settling`: no call ends after it, only the settling command and its retries.
+    OrderStep Fault(bool settling = false);
     OrderStep Step(StepKind kind);
     void See(StepKind kind);
 
@@ -159,8 +159,10 @@ OrderOpening Generator::Opening() {
     return opening;
 }
 
-OrderStep Generator::Fault() {
-    const FaultTarget& target = dice_.Pick(kFaultTargets);
+OrderStep Generator::Fault(bool settling) {
+    const FaultTarget& target = PickAllowed(kFaultTargets, [&](const FaultTarget& t) {
+        return t.sub_request != TR_CLOSE_SERVICE || settling || !Held(kCloseRefused);
+    });
     OrderStep step(StepKind::Fault);
     step.fault.code = target.code;
     step.fault.sub_request = target.sub_request;
@@ -249,7 +251,7 @@ void Generator::Finish(std::vector<OrderStep>& steps) {
     if (!p_.settling) {
         if (p_.b && dice_.Chance(85)) steps.push_back(OrderStep(StepKind::ClearB));
         if (p_.a && dice_.Chance(85)) steps.push_back(OrderStep(StepKind::ClearA));
-        if (dice_.Chance(30)) steps.push_back(Fault());
+        if (dice_.Chance(30)) steps.push_back(Fault(true));
         steps.push_back(Step(PickWeighted(dice_, {{StepKind::Archive, 45},
                                                   {StepKind::FormArchive, 20},
                                                   {StepKind::Annul, 20},
@@ -258,16 +260,17 @@ void Generator::Finish(std::vector<OrderStep>& steps) {
     }
     for (int retries = dice_.Below(4); retries > 0; --retries) {
         if (dice_.Chance(25)) steps.push_back(Step(StepKind::TopUp));
-        if (dice_.Chance(25)) steps.push_back(Fault());
+        if (dice_.Chance(25)) steps.push_back(Fault(true));
         steps.push_back(OrderStep(StepKind::Retry));
     }
 }
 
-constexpr std::array<std::pair<std::string_view, HeldBackFlow>, 4> kFlowNames{{
+constexpr std::array<std::pair<std::string_view, HeldBackFlow>, 5> kFlowNames{{
     {"second-side-b", kSecondSideB},
     {"call-b-detached", kCallBDetached},
     {"events-after-self-archive", kEventsAfterSelfArchive},
     {"noteless", kNoteless},
+    {"close-refused", kCloseRefused},
 }};
 
 }  // namespace

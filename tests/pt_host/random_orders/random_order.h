@@ -87,11 +87,15 @@ enum HeldBackFlow : unsigned {
     // An order without a note whose side-B service was never started archives without
     // charging its talk: the archive takes the service's empty notes for notes already rated.
     kNoteless = 1u << 3,
+    // A close of a service the tariff subsystem refuses outside an archive or annulment (at a
+    // call's end) is forgotten: the service stays open after the order settled.
+    kCloseRefused = 1u << 4,
 };
-inline constexpr unsigned kHeldBackNow = kSecondSideB | kCallBDetached | kEventsAfterSelfArchive | kNoteless;
+inline constexpr unsigned kHeldBackNow =
+    kSecondSideB | kCallBDetached | kEventsAfterSelfArchive | kNoteless | kCloseRefused;
 
-// "second-side-b,call-b-detached,events-after-self-archive,noteless" (any of them) as flows;
-// false for a name it does not know.
+// "second-side-b,call-b-detached,events-after-self-archive,noteless,close-refused" (any of
+// them) as flows; false for a name it does not know.
 bool ParseFlows(std::string_view names, unsigned& flows);
 
 // What the notes of a comma list cost, in 1/100 units (the exchange's catalogue).
