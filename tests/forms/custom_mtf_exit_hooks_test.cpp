@@ -133,8 +133,10 @@ TEST_F(CustomMTFExitHooks, TabSearchesTheWholeFormNotOnlyThePage) {
     Operator().Focus(Path("edThree"));
     log.clear();
 
+    // After the page: the tab row below it, then round to the header above it.
     Press(keys::kTab);
-
+    EXPECT_EQ(Focused(), "tbsPages");
+    Press(keys::kTab);
     EXPECT_EQ(Focused(), "edHeader");
     EXPECT_THAT(log, ElementsAre("edThree:0"));
 }
