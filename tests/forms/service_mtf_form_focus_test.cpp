@@ -69,5 +69,25 @@ TEST_F(ServiceFormFocus, TabWalksEachPageTopToBottomThenTheTabRowAndShiftTabGoes
     }
 }
 
+// The operator corrects the number after the host refused to execute (twice): the refusal
+// stored the fields, the number keeps the focus, and the corrected number goes to the blank
+// when the operator moves on to the date.
+TEST_F(ServiceFormFocus, ANumberCorrectedAfterARefusedExecutionIsStoredWhenTheFieldIsLeft) {
+    host.On(HR_EXECUTE_BLANK, [](pt_handle, const base::RecordView&) { return false; });
+    const pt_handle reference = CreateAndShow();
+    Operator().Type("5551");
+    for (const char* corrected : {"5552", "5553"}) {
+        SCOPED_TRACE(corrected);
+        Operator().ChooseMenuItem("miExecute");
+        EXPECT_EQ(BlankOf(reference)->GetDestPhones(), corrected == std::string("5552") ? "5551" : "5552");
+        Operator().Focus("edDestPhones");
+        for (int i = 0; i < 4; ++i) Operator().PressKey(ui::keys::kBack);
+        Operator().Type(corrected);
+        Operator().Focus("meOrderDate");
+        EXPECT_EQ(BlankOf(reference)->GetDestPhones(), corrected);
+        Operator().Focus("edDestPhones");
+    }
+}
+
 }  // namespace
 }  // namespace pt::forms::test

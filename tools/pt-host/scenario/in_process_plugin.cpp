@@ -3,6 +3,7 @@
 
 #include "src/forms/service_mtf_form.h"
 #include "src/platform/paths.h"
+#include "src/plugin/plugin_descriptor.h"
 #include "src/service/service_mtf.h"
 #include "src/support/translation_file.h"
 #include "tools/pt-host/host/in_process_entry_points.h"
@@ -23,10 +24,13 @@ std::unique_ptr<ui::Backend> MakeSystemWindows() {
     return std::make_unique<ui::win32::Win32Backend>(ui::win32::Win32Backend::WaitMode::AdvanceTestClock);
 }
 const forms::tMTFFormClass<forms::TfmServiceMTF> LinkedFormClass{&MakeSystemWindows};
-const plugin::tFormClass& FormClass() { return LinkedFormClass; }
+const plugin::tFormClass& FormClass(FormWindows windows) {
+    if (windows == FormWindows::Headless) return forms::ServiceMTFFormClass();
+    return LinkedFormClass;
+}
 #else
 constexpr const char* kModuleFileName = "pt_Service.so";
-const plugin::tFormClass& FormClass() { return forms::ServiceMTFFormClass(); }
+const plugin::tFormClass& FormClass(FormWindows) { return forms::ServiceMTFFormClass(); }
 #endif
 
 struct LinkedModule {
@@ -35,15 +39,18 @@ struct LinkedModule {
         // it answers as the module would beside pt-host.
         platform::SetModulePathForTesting(platform::ExtractFilePath(platform::HostExecutablePath()) + kModuleFileName);
         support::InitializeTranslation();
-        service::RegisterServicePlugin(&FormClass());
     }
     ~LinkedModule() { support::FinalizeTranslation(); }
 };
 
 }  // namespace
 
-ModuleEntryPoints InProcessPlugin() {
+ModuleEntryPoints InProcessPlugin(FormWindows windows) {
     static const LinkedModule linked;
+    // Registering again would drop a running plug-in's form: only the first call or a change
+    // of windows registers.
+    if (const plugin::tFormClass* wanted = &FormClass(windows); plugin::PluginDescriptor.FormClass != wanted)
+        service::RegisterServicePlugin(wanted);
     return InProcessEntryPoints();
 }
 

@@ -88,7 +88,8 @@ ScenarioOutcome RunOne(const std::string& file, const RunOptions& options, const
         const Scenario scenario = LoadScenario(file);
         outcome.name = scenario.name;
         if (module) CheckModuleCanRun(scenario);
-        ScenarioRun run(scenario, module ? module->EntryPoints() : InProcessPlugin(), module == nullptr,
+        const FormWindows windows = options.headless ? FormWindows::Headless : FormWindows::AsTheModule;
+        ScenarioRun run(scenario, module ? module->EntryPoints() : InProcessPlugin(windows), module == nullptr,
                         options.trace ? &out : nullptr, options.out_dir);
         std::string error;
         if (!run.Start(error)) throw ScenarioError({file, 0}, error);
