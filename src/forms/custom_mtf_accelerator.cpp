@@ -61,11 +61,13 @@ bool TfmCustomMTF::HandleAccelerator(ui::WinControl& control, char character) {
     ui::WinControl* target = nullptr;
     const bool matched = FindAccelerator(control, character, target);
     if (!target) return matched;
-    if (ui::WinControl* active = ActiveControl(); active && active->CanFocus()) {
+    ui::WinControl* active = ActiveControl();
+    if (active && active->CanFocus()) {
         ui::WinControl* next = nullptr;
         RunExitHook(active, EXIT_NAVIGATION, next);
     }
     if (target->ParentForm() == this && target->CanFocus()) SetFocusedControl(target);
+    KeepExitHookArmed(active);
     return matched;
 }
 

@@ -62,6 +62,10 @@ void TfmCustomMTF::RunExitHook(ui::WinControl* control, std::int32_t reason, ui:
     if (control == LastFocused) LastFocused = nullptr;
 }
 
+void TfmCustomMTF::KeepExitHookArmed(ui::WinControl* control) {
+    if (control && control == ActiveControl()) LastFocused = control;
+}
+
 void TfmCustomMTF::Notification(ui::Component& removed) {
     if (LastFocused && static_cast<ui::Component*>(LastFocused) == &removed) LastFocused = nullptr;
     ui::Form::Notification(removed);

@@ -148,6 +148,9 @@ public:
     // Runs the control's hook if it has one (a failure is swallowed); afterwards the control
     // is no longer LastFocused.
     void RunExitHook(ui::WinControl* control, std::int32_t reason, ui::WinControl*& next);
+    // After its hook ran, `control` kept the focus (the fields were stored, Tab found no other
+    // stop): it is LastFocused again, so that leaving it hands over what is typed from now on.
+    void KeepExitHookArmed(ui::WinControl* control);
     // "_800", "_1024" or "_1280" by the screen width.
     static std::string GetScreenSuffix();
     // A 1-pixel grey line under the control, in place of a frame.

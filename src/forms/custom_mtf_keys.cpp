@@ -90,6 +90,7 @@ bool TfmCustomMTF::DialogKey(ui::Key key, ui::ShiftState shift) {
     const bool forward = !tab || !(shift & ui::kShiftKey);
     ui::WinControl* following = FindNextControl(current, forward, true, false);
     if (following && following != current) SetFocusedControl(following);
+    KeepExitHookArmed(active);
     return true;
 }
 

@@ -52,6 +52,7 @@ void TfmCustomMTF::StoreFields() {
     if (!active || !active->Enabled()) return;
     ui::WinControl* next = nullptr;
     RunExitHook(active, EXIT_LEFT, next);
+    KeepExitHookArmed(active);
 }
 
 void TfmCustomMTF::FormActivated() {}

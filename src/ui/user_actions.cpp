@@ -17,7 +17,12 @@ namespace pt::ui {
 
 std::unique_ptr<UserActions> Backend::UserActionsFor(Application& app) { return std::make_unique<UserActions>(app); }
 
-void UserActions::Focus(WinControl& control) const { WindowInput(App()).FocusMoved(control.Handle()); }
+// The system tells a window of the focus only when it moves to it: focusing the control that
+// has it already, on the active form, changes nothing.
+void UserActions::Focus(WinControl& control) const {
+    if (control.Focused() && control.ParentForm()->Active()) return;
+    WindowInput(App()).FocusMoved(control.Handle());
+}
 
 void UserActions::Type(Form& form, char ch) const { WindowInput(App()).Char(form.Handle(), ch); }
 

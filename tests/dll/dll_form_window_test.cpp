@@ -262,6 +262,25 @@ TEST_F(DllFormWindow, ShownBlankIsARealFormOwnedByTheHostAndTakesTheOperatorsKey
     EXPECT_NE(saved.find("destPhones=5552"), std::string::npos) << saved;
 }
 
+// The system's focus is in the called number as soon as the blank is shown: digits the
+// operator types at once go to it, with no click or accelerator first.
+TEST_F(DllFormWindow, TheCalledNumberHasTheSystemsFocusWhenTheBlankIsShown) {
+    HWND form = ShowNewBlank();
+    ASSERT_TRUE(IsWindow(form));
+    HWND phone = GetFocus();
+    ASSERT_TRUE(phone) << "no window has the focus";
+    EXPECT_EQ(GetAncestor(phone, GA_ROOT), form);
+    EXPECT_EQ(ClassOf(phone), L"edit");
+    Type(phone, L"5553");
+    wchar_t shown[32] = {};
+    GetWindowTextW(phone, shown, 32);
+    EXPECT_EQ(std::wstring(shown), L"5553");
+    Key(phone, VK_TAB, L'\t');
+    EXPECT_NE(GetFocus(), phone) << "Tab moves the focus on";
+    const std::string saved = SavedText(*host_, reference_);
+    EXPECT_NE(saved.find("destPhones=5553"), std::string::npos) << saved;
+}
+
 TEST_F(DllFormWindow, ConfirmationAndPickListAreDialogsOnScreenAnsweredByWindowMessages) {
     HWND form = ShowNewBlank();
     ASSERT_TRUE(IsWindow(form));

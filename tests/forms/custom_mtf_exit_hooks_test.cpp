@@ -4,10 +4,12 @@
 // the focus change when they fail.
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "src/ui/label.h"
 #include "src/ui/memo.h"
 #include "src/ui/panel.h"
 #include "src/ui/tab_set.h"
@@ -133,8 +135,10 @@ TEST_F(CustomMTFExitHooks, TabSearchesTheWholeFormNotOnlyThePage) {
     Operator().Focus(Path("edThree"));
     log.clear();
 
+    // After the page: the tab row below it, then round to the header above it.
     Press(keys::kTab);
-
+    EXPECT_EQ(Focused(), "tbsPages");
+    Press(keys::kTab);
     EXPECT_EQ(Focused(), "edHeader");
     EXPECT_THAT(log, ElementsAre("edThree:0"));
 }
@@ -174,6 +178,49 @@ TEST_F(CustomMTFExitHooks, MemoKeepsTheReturnsItWantsAndItsHookForLater) {
     Press(keys::kReturn);
     EXPECT_EQ(Focused(), "edOne");
     EXPECT_THAT(log, ElementsAre("mmNotes:0"));
+}
+
+// A hook that ran while its control kept the focus (the fields stored by a refused command,
+// Tab with no other stop, the accelerator of the control's own label) leaves it armed: what
+// is typed afterwards is handed over when the focus leaves, each time it is left.
+TEST_F(CustomMTFExitHooks, AControlThatKeptTheFocusHandsOverWhatIsTypedAfterItsHookRan) {
+    struct KeptCase {
+        const char* what;
+        std::function<void()> run;
+        const char* reason;
+    };
+    KeysBlankOf(references.back())->can_execute = false;
+    auto& label = ui::Create<ui::Label>(Form(), "lblOne");
+    label.SetParent(Form().tsMainFields);
+    label.SetCaption("&1");
+    label.SetFocusControl(&Edit(0));
+    const KeptCase cases[] = {
+        {"refused command", [this] { Press(keys::kPrior); }, "edOne:1"},
+        {"no other stop",
+         [this] {
+             for (ui::WinControl* c : {static_cast<ui::WinControl*>(&Edit(1)), static_cast<ui::WinControl*>(&Edit(2)),
+                                       static_cast<ui::WinControl*>(Form().tbsPages)})
+                 c->SetTabStop(false);
+             Press(keys::kTab);
+         },
+         "edOne:0"},
+        {"own label", [this] { Operator().AltChar('1'); }, "edOne:0"},
+        {"stored twice", [this] { Form().StoreFields(); Form().StoreFields(); }, "edOne:1"},
+    };
+    for (const KeptCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Operator().Focus(Path("edOne"));
+        log.clear();
+        c.run();
+        ASSERT_EQ(Focused(), "edOne");
+        EXPECT_EQ(log.empty() ? "" : log.front(), c.reason);
+        log.clear();
+        Operator().Type("7");
+        Operator().Focus(Path("edThree"));
+        EXPECT_THAT(log, ElementsAre("edOne:1")) << "leaving it hands the typing over";
+        for (ui::Edit* e : edits) e->SetTabStop(true);
+        Form().tbsPages->SetTabStop(true);
+    }
 }
 
 TEST_F(CustomMTFExitHooks, WithoutAnActiveControlTabTakesTheFirstTabStop) {

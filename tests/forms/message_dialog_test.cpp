@@ -280,6 +280,33 @@ TEST_F(MessageDialogTest, EnterPressesTheDefaultAndEscTheCancelButton) {
     EXPECT_EQ(platform::MonotonicMs() - start, 4000u);
 }
 
+// From the default button, Tab walks the row left to right and round, Shift+Tab back, and
+// Enter presses the button that has the focus.
+TEST_F(MessageDialogTest, TabWalksTheButtonRowFromTheDefaultAndEnterPressesTheFocusedOne) {
+    struct TabCase {
+        DialogButtons buttons;
+        std::vector<ui::ShiftState> tabs;  // a Tab each, with this shift state
+        int result;
+    };
+    const TabCase cases[] = {
+        {BTN_OK | BTN_CANCEL, {0}, ui::MR_CANCEL},
+        {BTN_OK | BTN_CANCEL, {0, 0}, ui::MR_OK},
+        {BTN_OK | BTN_CANCEL, {ui::kShiftKey}, ui::MR_CANCEL},
+        {BTN_YES | BTN_NO | BTN_CANCEL, {0}, ui::MR_NO},
+        {BTN_YES | BTN_NO | BTN_CANCEL, {0, 0}, ui::MR_CANCEL},
+        {BTN_YES | BTN_NO | BTN_CANCEL, {ui::kShiftKey}, ui::MR_CANCEL},
+        // Retry is the default: Tab goes on to Ignore, Shift+Tab back to Abort.
+        {BTN_ABORT | BTN_RETRY | BTN_IGNORE, {0}, ui::MR_IGNORE},
+        {BTN_ABORT | BTN_RETRY | BTN_IGNORE, {ui::kShiftKey}, ui::MR_ABORT},
+    };
+    for (const TabCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "buttons " << c.buttons << ", tabs " << c.tabs.size());
+        for (ui::ShiftState shift : c.tabs) automation.Queued().PressKey(ui::keys::kTab, shift);
+        automation.Queued().PressKey(ui::keys::kReturn);
+        EXPECT_EQ(TimedMessageDialog(app, "?", DLG_WARNING, c.buttons, 10, 99), c.result);
+    }
+}
+
 TEST_F(MessageDialogTest, TheConfirmationTimesOutWithCancelAfterTenSeconds) {
     const auto dialog = Build(kArchiveQuestion, DLG_WARNING, BTN_OK | BTN_CANCEL, 10, ui::MR_CANCEL);
     std::vector<int> seen;

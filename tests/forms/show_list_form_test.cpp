@@ -170,6 +170,20 @@ TEST_F(ShowListTest, CancellingLeavesEveryObjectAsItWas) {
     }
 }
 
+// The check list is the popup's only tab stop: Tab and Shift+Tab leave the focus in it, so
+// Space still ticks there.
+TEST_F(ShowListTest, TabKeepsTheFocusInTheCheckList) {
+    base::StringList items = Notes();
+    automation.Queued().PressKey(ui::keys::kTab);
+    automation.Queued().PressKey(ui::keys::kSpace);
+    automation.Queued().PressKey(ui::keys::kTab, ui::kShiftKey);
+    automation.Queued().PressKey(ui::keys::kDown);
+    automation.Queued().PressKey(ui::keys::kSpace);
+    automation.Queued().PressKey(ui::keys::kReturn);
+    EXPECT_TRUE(ShowCheckList(app, anchor, 30, 0, -2, -2, items, nullptr));
+    EXPECT_EQ(Objects(items), (std::vector<std::intptr_t>{0, 1, 0, 1, 0}));
+}
+
 TEST_F(ShowListTest, AClickAtAnItemsLeftEdgeTicksIt) {
     base::StringList items = Notes();
     automation.Queued().ClickAt("clbItems", {4, 2 * kRow + 4});

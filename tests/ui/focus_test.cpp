@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "src/ui/automation.h"
 #include "src/ui/button.h"
 #include "src/ui/edit.h"
 #include "src/ui/page_control.h"
@@ -131,6 +132,28 @@ TEST_F(FocusTest, ControlsOnInactivePagesAreSkipped) {
     pages.SetActivePageIndex(1);
     EXPECT_FALSE(first.Visible());
     EXPECT_EQ(Next("e", true), "onSecond");
+}
+
+// As the system sends a window no focus message when it has the focus already, a user
+// focusing the focused control reaches no focus operation; on a form that is not active it
+// does, as the form's activation moves the focus into the control.
+TEST_F(FocusTest, FocusingTheFocusedControlOfTheActiveFormChangesNothing) {
+    Automation user(app);
+    form.SetName("fmFocus");
+    form.Show();
+    form.log.clear();
+    user.Focus("a1");
+    user.Focus("a2");
+    user.Focus("a2");
+    EXPECT_EQ(form.log, (std::vector<std::string>{"a2"}));
+
+    Form other(app);
+    other.SetName("Other");
+    other.Show();
+    ASSERT_FALSE(form.Active());
+    form.log.clear();
+    user.Focus("fmFocus.a2");
+    EXPECT_EQ(form.log, (std::vector<std::string>{"a2"}));
 }
 
 TEST_F(FocusTest, ShowingAFormFocusesItsFirstTabStop) {

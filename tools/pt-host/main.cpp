@@ -1,5 +1,5 @@
 // pt-host, the host workbench: runs a payment-type module as the workstation does.
-//   pt-host run SCENARIO... [--module PATH] [--trace] [--out DIR] [--report FILE]
+//   pt-host run SCENARIO... [--module PATH] [--headless] [--trace] [--out DIR] [--report FILE]
 //   pt-host shift SCENARIO... [--orders N] [--trace] [--out DIR]   the scenarios round-robin in one start
 //   pt-host protocol                      every message, request and tariff record layout
 //   pt-host validate MODULE [--time-limit S]
@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     run->add_flag("--trace", run_options.trace, "print every message and request with its decoded fields");
     run->add_option("--out", run_options.out_dir, "folder for snapshots")->capture_default_str();
     run->add_option("--report", run_options.report_path, "write a JSON report of the run");
+    run->add_flag("--headless", run_options.headless,
+                  "the linked-in plug-in's form without windows, as on Linux (on Windows it is real windows)");
 
     pt::host::ShiftOptions shift_options;
     std::vector<std::string> shift_scenarios;

@@ -99,7 +99,8 @@ ScenarioOutcome RunOne(const std::string& file, const RunOptions& options, const
         if (module) CheckModuleCanRun(scenario);
         const HostWorldScope world(scenario.host, HostStageFolder(options.out_dir, file), module);
         module = world.Module();
-        ScenarioRun run(scenario, module ? module->EntryPoints() : InProcessPlugin(), module == nullptr,
+        const FormWindows windows = options.headless ? FormWindows::Headless : FormWindows::AsTheModule;
+        ScenarioRun run(scenario, module ? module->EntryPoints() : InProcessPlugin(windows), module == nullptr,
                         options.trace ? &out : nullptr, options.out_dir);
         std::string error;
         if (!run.Start(error)) throw ScenarioError({file, 0}, error);

@@ -14,6 +14,7 @@ struct RunOptions {
     bool trace = false;
     std::string out_dir = "pt-host-out";
     std::string report_path;  // empty: no report
+    bool headless = false;    // the linked-in plug-in's form without windows, on Windows too
 };
 
 // 0 when every expectation holds, 1 when one fails, 2 when a scenario or the module could
