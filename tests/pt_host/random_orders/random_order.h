@@ -84,15 +84,14 @@ enum HeldBackFlow : unsigned {
     // After call A's end archived the order (host value 104), event 21 opens a service that
     // nothing closes, and talk the host goes on counting is not charged.
     kEventsAfterSelfArchive = 1u << 2,
-    // An order without a note whose side-B service was never started archives without
-    // charging its talk: the archive takes the service's empty notes for notes already rated.
+    // Mended, no longer held back: orders without a note.
     kNoteless = 1u << 3,
     // A close of a service the tariff subsystem refuses outside an archive or annulment (at a
     // call's end) is forgotten: the service stays open after the order settled.
     kCloseRefused = 1u << 4,
 };
 inline constexpr unsigned kHeldBackNow =
-    kSecondSideB | kCallBDetached | kEventsAfterSelfArchive | kNoteless | kCloseRefused;
+    kSecondSideB | kCallBDetached | kEventsAfterSelfArchive | kCloseRefused;
 
 // "second-side-b,call-b-detached,events-after-self-archive,noteless,close-refused" (any of
 // them) as flows; false for a name it does not know.
