@@ -155,6 +155,9 @@ public:
     // ConvertNumber under its own name.
     void ConvertNumber(const std::string& number, std::string& first, std::string& second, std::string& third);
     void ReleaseSessionCall();
+    // Archived or annulled: closing it again would charge its called side a second time, and
+    // a tariff service opened on it would never be closed.
+    bool IsSettled();
     bool CheckCanClose(std::string& text);
     // Closes a side's service as the order is archived or annulled; false, with the tariff
     // error text in ErrorText, when the tariff subsystem did not take the close: the service

@@ -90,7 +90,7 @@ std::unique_ptr<blank::tBlankTarService> tServiceMTF::CreateTariffService(const 
 
 bool tServiceMTF::OpenSideATariff() {
     plugin::tRMTCall* call = GetCall('A');
-    if (!call) return false;
+    if (!call || IsSettled()) return false;
     const std::string name = call->GetNumber();
     const std::string number = GetSideATariffNumber();
     const std::int32_t channel = call->GetChannel();
@@ -103,7 +103,7 @@ bool tServiceMTF::OpenSideATariff() {
 
 bool tServiceMTF::OpenSideBTariff() {
     plugin::tRMTCall* call = GetCall('B');
-    if (!call) return false;
+    if (!call || IsSettled()) return false;
     const std::string name = call->GetNumber();
     const std::string number = SideBTariffNumber();
     const std::int32_t channel = call->GetChannel();

@@ -477,6 +477,28 @@ TEST_F(TariffEventsTest, CallAClearedDuringTalkArchivesWhenTheHostSaysSo) {
     EXPECT_TRUE(host.RequestsOf(HR_CALL_SET_DIAL_ENTRY).empty());
 }
 
+// The host may go on with the order it archived at call A's end: a service opened then would
+// never be closed, as the order is not settled again.
+TEST_F(TariffEventsTest, AnOrderArchivedAtCallAsEndOpensNoServiceAfterwards) {
+    host_values[HR_HOST_VALUE_104] = 1;
+    connection_state = 1;
+    SetTalkDuration(reference, 15);
+    call_a.code = 0;
+    CallNotice(PM_CALL_STATE_CHANGED, kCallA);
+    ASSERT_EQ(blank->GetStatus(), 5);
+    host.ClearRecords();
+
+    call_a.state = 2;  // a call A the host brings back
+    Send0(PM_EVENT_21);
+    Connect(kCallB);
+    Connect(kCallA);
+    Send0(PM_EVENT_25);
+
+    EXPECT_TRUE(TariffCallsOf(TR_OPEN_SERVICE).empty());
+    EXPECT_EQ(blank->SideATariff, nullptr);
+    EXPECT_EQ(blank->SideBTariff, nullptr);
+}
+
 TEST_F(TariffEventsTest, CallAEndingEndsSideBWithItsCodeAndClosesACreatedSideA) {
     StartSideBByExecution();
     call_a.flag = false;

@@ -81,8 +81,7 @@ enum HeldBackFlow : unsigned {
     kSecondSideB = 1u << 0,
     // An archive after call B was detached pays the notes and the talk again.
     kCallBDetached = 1u << 1,
-    // After call A's end archived the order (host value 104), event 21 opens a service that
-    // nothing closes, and talk the host goes on counting is not charged.
+    // Mended, no longer held back: host events after call A's end archived the order.
     kEventsAfterSelfArchive = 1u << 2,
     // Mended, no longer held back: orders without a note.
     kNoteless = 1u << 3,
@@ -91,7 +90,7 @@ enum HeldBackFlow : unsigned {
     kCloseRefused = 1u << 4,
 };
 inline constexpr unsigned kHeldBackNow =
-    kSecondSideB | kCallBDetached | kEventsAfterSelfArchive | kCloseRefused;
+    kSecondSideB | kCallBDetached | kCloseRefused;
 
 // "second-side-b,call-b-detached,events-after-self-archive,noteless,close-refused" (any of
 // them) as flows; false for a name it does not know.
