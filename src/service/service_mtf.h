@@ -195,7 +195,8 @@ public:
     std::int32_t SideACode = 0;
     std::unique_ptr<blank::tBlankTarService> SideBTariff;
     std::int32_t SideBCode = 0;
-    // What side B's services closed by a refused archive or annulment charged.
+    // What side B's closed services charged: a call B detached or changed, a connection that
+    // superseded the service, an archive or annulment the host refused.
     tChargedSide ChargedSideB;
     std::unique_ptr<base::StringList> NoteCatalogue;
     std::unique_ptr<base::StringList> NumberCache;

@@ -144,7 +144,17 @@ void tServiceMTF::OnSideBCallEnd(std::int32_t code) {
 
 void tServiceMTF::CloseSideBTariff(std::int32_t duration, const std::string& notes, bool offset_flag) {
     if (!SideBTariff) return;
-    ReportTariffStep(*this, CloseAndFree(SideBTariff, duration, notes, SideBCode + (offset_flag ? kOffsetCode : 0)));
+    // A service the account could not pay is not taken as paid: the order's archive then
+    // finds the notes unpaid and is refused for want of money, as it would be without a close.
+    const bool charged =
+        SideBTariff->GetState() != blank::tBlankTarService::kOpened && SideBTariff->GetAllowance() >= 0;
+    const std::int32_t interval = SideBTariff->GetRateInterval();
+    const std::string unpaid = ChargedSideB.UnchargedNotes(notes);
+    const bool closed = CloseAndFree(SideBTariff, ChargedSideB.UnchargedTalk(duration), unpaid,
+                                     SideBCode + (offset_flag ? kOffsetCode : 0));
+    // Closed services are never reopened: what this one charged stays paid for the order.
+    if (closed && charged) ChargedSideB.Add(unpaid, duration, interval);
+    ReportTariffStep(*this, closed);
 }
 
 bool tServiceMTF::SettleSideA(std::int32_t talk) {

@@ -79,7 +79,7 @@ enum HeldBackFlow : unsigned {
     // A second side-B service in one order (call B again, connected again, or executed before
     // it answers) pays the notes and the talk again.
     kSecondSideB = 1u << 0,
-    // An archive after call B was detached pays the notes and the talk again.
+    // Mended, no longer held back: call B detached.
     kCallBDetached = 1u << 1,
     // Mended, no longer held back: host events after call A's end archived the order.
     kEventsAfterSelfArchive = 1u << 2,
@@ -90,7 +90,7 @@ enum HeldBackFlow : unsigned {
     kCloseRefused = 1u << 4,
 };
 inline constexpr unsigned kHeldBackNow =
-    kSecondSideB | kCallBDetached | kCloseRefused;
+    kSecondSideB | kCloseRefused;
 
 // "second-side-b,call-b-detached,events-after-self-archive,noteless,close-refused" (any of
 // them) as flows; false for a name it does not know.
