@@ -144,7 +144,8 @@ bool tServiceMTF::CheckCanClose(std::string& text) {
     plugin::tRMTConn* connection = GetConnection();
     if (connection != nullptr && connection->GetState() == kConnTalking) {
         // A talk still going on is rated as it stands; the blank stays open.
-        if (IsRunning(SideBTariff.get())) SideBTariff->Rate(GetTalkDuration(), false, false, 0, GetTariffNotes());
+        if (IsRunning(SideBTariff.get()))
+            SideBTariff->Rate(ChargedSideB.UnchargedTalk(GetTalkDuration()), false, false, 0, GetTariffNotes());
         answer = false;
     }
     if (!SideBTariff || SideBTariff->GetState() == blank::tBlankTarService::kOpened) {

@@ -134,7 +134,8 @@ void tServiceMTF::OnSideBCallEnd(std::int32_t code) {
     const std::uint8_t state = SideBTariff->GetState();
     if (state == blank::tBlankTarService::kStarted || state == blank::tBlankTarService::kFinallyRated) {
         SideBCode = code;
-        ReportTariffStep(*this, SideBTariff->Rate(TalkDuration, false, false, 0, ServNotes));
+        const std::int32_t talk = ChargedSideB.UnchargedTalk(TalkDuration);
+        ReportTariffStep(*this, SideBTariff->Rate(talk, false, false, 0, GetTariffNotes()));
     } else if (state == blank::tBlankTarService::kOpened) {
         const bool closed = SideBTariff->Close(0, code, 0, {});
         SideBTariff.reset();
@@ -180,14 +181,14 @@ bool tServiceMTF::SettleSideB(std::int32_t talk) {
 }
 
 void tServiceMTF::ForceTariffUpdate() {
-    auto rate = [this](blank::tBlankTarService* service, const std::string& notes) {
+    auto rate = [](blank::tBlankTarService* service, std::int32_t talk, const std::string& notes) {
         if (!service) return;
         const std::uint8_t state = service->GetState();
         if (state == blank::tBlankTarService::kStarted || state == blank::tBlankTarService::kFinallyRated)
-            service->Rate(TalkDuration, false, true, 0, notes);
+            service->Rate(talk, false, true, 0, notes);
     };
-    rate(SideBTariff.get(), ServNotes);
-    rate(SideATariff.get(), std::string());
+    rate(SideBTariff.get(), ChargedSideB.UnchargedTalk(TalkDuration), GetTariffNotes());
+    rate(SideATariff.get(), TalkDuration, std::string());
 }
 
 std::int32_t tServiceMTF::StopTariffedCall(plugin::tRMTCall* call, blank::tBlankTarService* service) {

@@ -694,6 +694,66 @@ TEST_F(TariffEventsTest, Event21OpensOnlyMissingSidesAndNotForAFlaggedCallA) {
     EXPECT_EQ(IntsSent(HR_CALL_SET_VALUE_1D, kCallA), std::vector<std::int32_t>{0});
 }
 
+// ---- A second service of the called side ----
+
+struct SecondSideBCase {
+    const char* name;
+    bool executed_first;  // event 25 while call B is only created, then its connection
+    std::int32_t talk;    // when call B connects (again)
+    // What the new service is started and rated with: the superseded one paid the notes and
+    // the minutes begun.
+    std::int32_t rated;
+};
+
+class SecondSideBTest : public TariffEventsTest, public ::testing::WithParamInterface<SecondSideBCase> {};
+
+TEST_P(SecondSideBTest, TheNewServiceChargesOnlyWhatTheSupersededOneDidNot) {
+    const SecondSideBCase& c = GetParam();
+    call_a.flag = true;
+    if (c.executed_first) {
+        Connect(kCallB);
+        Send0(PM_EVENT_25);  // 501 started, the notes rated
+    } else {
+        SetTalkDuration(reference, 30);
+        Connect(kCallB);  // 501 started and rated for 30 seconds and the notes
+    }
+    SetTalkDuration(reference, c.talk);
+    host.ClearRecords();
+
+    Connect(kCallB);
+
+    const std::vector<TariffCall> closes = TariffCallsOf(TR_CLOSE_SERVICE);
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].View().I32(48), 501);
+    EXPECT_EQ(closes[0].View().I32(52), c.talk);
+    EXPECT_EQ(closes[0].View().ReadChars(72, 1025), "N1,N2");
+    const std::vector<TariffCall> rates = TariffCallsOf(TR_RATE_SERVICE);
+    ASSERT_EQ(rates.size(), c.talk > 0 ? 1u : 0u);
+    if (c.talk > 0) {
+        EXPECT_EQ(rates[0].View().I32(48), 502);
+        EXPECT_EQ(rates[0].View().I32(52), c.rated);
+        EXPECT_EQ(rates[0].View().ReadChars(73, 1025), "");
+    }
+    ASSERT_NE(blank->SideBTariff, nullptr);
+    host.ClearRecords();
+
+    // The order settles with 150 seconds: three minutes, less those the first service paid.
+    SetTalkDuration(reference, 150);
+    ASSERT_TRUE(blank->RateServices());
+    ASSERT_TRUE(blank->SettleSideB(150));
+    const std::vector<TariffCall> settled = TariffCallsOf(TR_CLOSE_SERVICE);
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_EQ(settled[0].View().I32(48), 502);
+    EXPECT_EQ(settled[0].View().I32(52), 150 - (c.talk + 59) / 60 * 60);
+    EXPECT_EQ(settled[0].View().ReadChars(72, 1025), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondSideBTest,
+                         ::testing::Values(SecondSideBCase{"ConnectedTwice", false, 61, 0},
+                                           SecondSideBCase{"ConnectedTwiceWithinTheMinute", false, 45, 0},
+                                           SecondSideBCase{"ExecutedBeforeTheConnection", true, 0, 0}),
+                         [](const ::testing::TestParamInfo<SecondSideBCase>& p) { return std::string(p.param.name); });
+
 // ---- Re-dial on a time warning ----
 
 TEST_F(TariffEventsTest, ATimeWarningDialsAPhoneAddedDuringTheCall) {

@@ -76,8 +76,7 @@ struct RandomOrder {
 // Flows the generator leaves out while a fault found in them waits for its mend, each named
 // after the fault; each can be let in again by name to replay the seeds that found it.
 enum HeldBackFlow : unsigned {
-    // A second side-B service in one order (call B again, connected again, or executed before
-    // it answers) pays the notes and the talk again.
+    // Mended, no longer held back: a second side-B service in one order.
     kSecondSideB = 1u << 0,
     // Mended, no longer held back: call B detached.
     kCallBDetached = 1u << 1,
@@ -90,7 +89,7 @@ enum HeldBackFlow : unsigned {
     kCloseRefused = 1u << 4,
 };
 inline constexpr unsigned kHeldBackNow =
-    kSecondSideB | kCloseRefused;
+    kCloseRefused;
 
 // "second-side-b,call-b-detached,events-after-self-archive,noteless,close-refused" (any of
 // them) as flows; false for a name it does not know.
