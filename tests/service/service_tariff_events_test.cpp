@@ -45,6 +45,14 @@ protected:
         for (const TariffCall& call : TariffCallsOf(TR_IDENTIFY)) numbers.push_back(call.View().ReadChars(64, 33));
         return numbers;
     }
+    // Call A cleared during talk with host value 104 set: the order archives itself.
+    void ClearCallAWhereTheHostArchives() {
+    host_values[HR_HOST_VALUE_104] = 1;
+    connection_state = 1;
+    SetTalkDuration(reference, 15);
+    call_a.code = 0;
+    CallNotice(PM_CALL_STATE_CHANGED, kCallA);
+    }
     std::size_t FormLogCount(const std::string& entry) const {
         std::size_t count = 0;
         for (const std::string& line : Form().log) count += line == entry ? 1 : 0;
@@ -467,11 +475,7 @@ TEST_F(TariffEventsTest, CallAClearedLeavesAnIdleCallBRunningAndATalklessOneToo)
 }
 
 TEST_F(TariffEventsTest, CallAClearedDuringTalkArchivesWhenTheHostSaysSo) {
-    host_values[HR_HOST_VALUE_104] = 1;
-    connection_state = 1;
-    SetTalkDuration(reference, 15);
-    call_a.code = 0;
-    CallNotice(PM_CALL_STATE_CHANGED, kCallA);
+    ClearCallAWhereTheHostArchives();
     EXPECT_EQ(host.RequestsOf(HR_ARCHIVE_BLANK).size(), 1u);
     EXPECT_EQ(blank->GetStatus(), 5);
     EXPECT_TRUE(host.RequestsOf(HR_CALL_SET_DIAL_ENTRY).empty());
@@ -480,11 +484,7 @@ TEST_F(TariffEventsTest, CallAClearedDuringTalkArchivesWhenTheHostSaysSo) {
 // The host may go on with the order it archived at call A's end: a service opened then would
 // never be closed, as the order is not settled again.
 TEST_F(TariffEventsTest, AnOrderArchivedAtCallAsEndOpensNoServiceAfterwards) {
-    host_values[HR_HOST_VALUE_104] = 1;
-    connection_state = 1;
-    SetTalkDuration(reference, 15);
-    call_a.code = 0;
-    CallNotice(PM_CALL_STATE_CHANGED, kCallA);
+    ClearCallAWhereTheHostArchives();
     ASSERT_EQ(blank->GetStatus(), 5);
     host.ClearRecords();
 
