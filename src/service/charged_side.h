@@ -1,7 +1,8 @@
 // What the closed services of the called side have charged while the order stays open. The
-// blank closes side B before it asks the host to archive or annul, and the tariff subsystem
-// never reopens a closed service: when the host refuses, a retry must charge only the notes
-// and the talk that came after, on a new service, or nothing at all.
+// tariff subsystem never reopens a closed service, and side B's service is closed before the
+// order is: by call B detached or changed, by a connection that supersedes it, by an archive
+// or annulment the host then refuses. A later service of the order, or the retry, charges
+// only the notes and the talk that came after, or nothing at all.
 #pragma once
 
 #include <cstdint>

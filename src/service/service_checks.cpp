@@ -31,9 +31,11 @@ bool IsRunning(const blank::tBlankTarService* service) {
 
 // The notes are settled when the service last took them without a refusal. A rating that
 // failed, or one after which the account could not pay, leaves the same notes behind: those
-// must be rated again, or a second try would pass what the first refused.
+// must be rated again, or a second try would pass what the first refused. A service only
+// opened took no notes at all: its empty notes are not an order without notes rated.
 bool NotesAlreadyRated(const blank::tBlankTarService* service, const std::string& notes) {
-    if (service == nullptr || service->GetLastNotes() != notes) return false;
+    if (service == nullptr || service->GetState() == blank::tBlankTarService::kOpened) return false;
+    if (service->GetLastNotes() != notes) return false;
     const bool rating_failed = service->GetLastDuration() != -1 && !service->GetLastResult();
     return !rating_failed && service->GetAllowance() >= 0;
 }
@@ -142,7 +144,8 @@ bool tServiceMTF::CheckCanClose(std::string& text) {
     plugin::tRMTConn* connection = GetConnection();
     if (connection != nullptr && connection->GetState() == kConnTalking) {
         // A talk still going on is rated as it stands; the blank stays open.
-        if (IsRunning(SideBTariff.get())) SideBTariff->Rate(GetTalkDuration(), false, false, 0, GetTariffNotes());
+        if (IsRunning(SideBTariff.get()))
+            SideBTariff->Rate(ChargedSideB.UnchargedTalk(GetTalkDuration()), false, false, 0, GetTariffNotes());
         answer = false;
     }
     if (!SideBTariff || SideBTariff->GetState() == blank::tBlankTarService::kOpened) {

@@ -155,6 +155,9 @@ public:
     // ConvertNumber under its own name.
     void ConvertNumber(const std::string& number, std::string& first, std::string& second, std::string& third);
     void ReleaseSessionCall();
+    // Archived or annulled: closing it again would charge its called side a second time, and
+    // a tariff service opened on it would never be closed.
+    bool IsSettled();
     bool CheckCanClose(std::string& text);
     // Closes a side's service as the order is archived or annulled; false, with the tariff
     // error text in ErrorText, when the tariff subsystem did not take the close: the service
@@ -192,7 +195,8 @@ public:
     std::int32_t SideACode = 0;
     std::unique_ptr<blank::tBlankTarService> SideBTariff;
     std::int32_t SideBCode = 0;
-    // What side B's services closed by a refused archive or annulment charged.
+    // What side B's closed services charged: a call B detached or changed, a connection that
+    // superseded the service, an archive or annulment the host refused.
     tChargedSide ChargedSideB;
     std::unique_ptr<base::StringList> NoteCatalogue;
     std::unique_ptr<base::StringList> NumberCache;

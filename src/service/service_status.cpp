@@ -61,9 +61,6 @@ bool CloseAsTheHostAgrees(blank::tRMTBlank& blank, std::int32_t status, std::str
     return false;
 }
 
-// An order already archived or annulled is settled: closing it again would open and charge
-// its called side a second time.
-bool IsSettled(std::int32_t status) { return status == kStatusArchived || status == kStatusAnnulled; }
 
 std::string OperatorLine(std::string_view prefix, std::int32_t operator_id) {
     return std::string(prefix) + std::to_string(operator_id);
@@ -97,8 +94,13 @@ void tServiceMTF::OnCreated(bool restored) {
     if (GetAccountState() != kAccessNone) SetDisplayText(BuildInfoPanel());
 }
 
+bool tServiceMTF::IsSettled() {
+    const std::int32_t status = GetStatus();
+    return status == kStatusArchived || status == kStatusAnnulled;
+}
+
 bool tServiceMTF::Archive(std::int32_t flag) {
-    if (IsSettled(GetStatus())) return false;
+    if (IsSettled()) return false;
     ErrorText.clear();
     bool had_connection = false;
     if (plugin::tRMTConn* connection = GetConnection()) {
@@ -121,7 +123,7 @@ bool tServiceMTF::Archive(std::int32_t flag) {
 }
 
 bool tServiceMTF::Annul(std::int32_t flag) {
-    if (IsSettled(GetStatus())) return false;
+    if (IsSettled()) return false;
     ErrorText.clear();
     bool had_connection = false;
     if (plugin::tRMTConn* connection = GetConnection()) {

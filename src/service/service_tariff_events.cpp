@@ -122,15 +122,19 @@ void CallAStateChanged(tServiceMTF& blank, plugin::tRMTCall& call) {
 // service is taken from the blank again after every request rather than kept across one.
 bool CallBConnected(tServiceMTF& blank, plugin::tRMTCall& call, double t) {
     const std::int32_t talk = blank.GetTalkDuration();
-    // A service left from earlier (RateServices) is superseded by this connection.
+    // A service left from earlier (RateServices, an earlier connection) is superseded by this
+    // one: its close charges what it owes, and the new service only the notes and the
+    // minutes it did not pay.
     blank.CloseSideBTariff(talk, blank.ServNotes, true);
     if (!blank.HasCall('B') || !blank.OpenSideBTariff()) return false;
     if (talk <= 0) return true;
     const std::int32_t channel = call.GetChannel();
     const std::string number = blank.SideBTariffNumber();
     if (!blank.SideBTariff) return false;
-    bool ok = blank.SideBTariff->Start(channel, 0, true, blank.ServNotes, number, t);
-    ok = blank.SideBTariff && blank.SideBTariff->Rate(talk, true, false, 0, blank.ServNotes) && ok;
+    const std::string notes = blank.GetTariffNotes();
+    bool ok = blank.SideBTariff->Start(channel, 0, true, notes, number, t);
+    const std::int32_t side_b_talk = blank.ChargedSideB.UnchargedTalk(talk);
+    ok = blank.SideBTariff && blank.SideBTariff->Rate(side_b_talk, true, false, 0, notes) && ok;
     if (blank.SideATariff && blank.SideATariff->GetState() != tBlankTarService::kOpened)
         ok = blank.SideATariff->Rate(talk, true, true, 0, {}) && ok;
     return ok;
@@ -151,7 +155,8 @@ bool CallAConnected(tServiceMTF& blank, plugin::tRMTCall& call, double t) {
     bool ok = blank.SideATariff->Start(channel, 0, true, {}, number, t);
     ok = blank.SideATariff && blank.SideATariff->Rate(talk, true, false, 0, {}) && ok;
     if (blank.SideBTariff && blank.SideBTariff->GetState() != tBlankTarService::kOpened)
-        ok = blank.SideBTariff->Rate(talk, true, true, 0, blank.ServNotes) && ok;
+        ok = blank.SideBTariff->Rate(blank.ChargedSideB.UnchargedTalk(talk), true, true, 0, blank.GetTariffNotes()) &&
+             ok;
     return ok;
 }
 
@@ -163,15 +168,17 @@ bool TariffExecution(tServiceMTF& blank) {
     const double x = blank.ExecStartTime > 0 ? blank.ExecStartTime : platform::Now();
     const std::int32_t talk = blank.GetTalkDuration();
     if (!blank.SideBTariff) return false;
+    const std::string notes = blank.GetTariffNotes();
+    const std::int32_t side_b_talk = blank.ChargedSideB.UnchargedTalk(talk);
     bool ok = true;
     if (IsOnlyOpened(blank.SideBTariff.get())) {
         // Asked one after the other: arguments have no order, the host sees these requests.
         const std::int32_t channel = blank.SideBChannel();
         const std::string number = blank.SideBTariffNumber();
-        ok = blank.SideBTariff && blank.SideBTariff->Start(channel, 0, false, blank.ServNotes, number, x);
+        ok = blank.SideBTariff && blank.SideBTariff->Start(channel, 0, false, notes, number, x);
     }
-    if (ok && (talk > 0 || !blank.ServNotes.empty()))
-        ok = blank.SideBTariff && blank.SideBTariff->Rate(talk, false, true, 0, blank.ServNotes);
+    if (ok && (side_b_talk > 0 || !notes.empty()))
+        ok = blank.SideBTariff && blank.SideBTariff->Rate(side_b_talk, false, true, 0, notes);
     if (!ok || !blank.SideBTariff) return false;
     blank.SideBCode = kExecutionCode;
     if (blank.SideATariff) {
@@ -196,7 +203,7 @@ bool TariffExecution(tServiceMTF& blank) {
 void tServiceMTF::OnTick() {
     bool rated = false;
     if (TickRatingDue(SideBTariff.get(), TalkDuration)) {
-        SideBTariff->Rate(TalkDuration, false, false, 0, ServNotes);
+        SideBTariff->Rate(ChargedSideB.UnchargedTalk(TalkDuration), false, false, 0, GetTariffNotes());
         rated = true;
     }
     if (TickRatingDue(SideATariff.get(), TalkDuration)) {
@@ -367,7 +374,8 @@ void tServiceMTF::OnBlankEvent25() {
 void tServiceMTF::OnBlankEvent26(std::uint8_t value) {
     if (value != 1) return;
     bool side_b_rated = false;
-    if (SideBTariff) side_b_rated = SideBTariff->Rate(TalkDuration, false, true, 0, ServNotes);
+    if (SideBTariff)
+        side_b_rated = SideBTariff->Rate(ChargedSideB.UnchargedTalk(TalkDuration), false, true, 0, GetTariffNotes());
     if (SideATariff) SideATariff->Rate(TalkDuration, false, true, 0, {});
     if (!side_b_rated) ReleaseConnection(*this);
 }

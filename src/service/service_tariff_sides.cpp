@@ -90,7 +90,7 @@ std::unique_ptr<blank::tBlankTarService> tServiceMTF::CreateTariffService(const 
 
 bool tServiceMTF::OpenSideATariff() {
     plugin::tRMTCall* call = GetCall('A');
-    if (!call) return false;
+    if (!call || IsSettled()) return false;
     const std::string name = call->GetNumber();
     const std::string number = GetSideATariffNumber();
     const std::int32_t channel = call->GetChannel();
@@ -103,7 +103,7 @@ bool tServiceMTF::OpenSideATariff() {
 
 bool tServiceMTF::OpenSideBTariff() {
     plugin::tRMTCall* call = GetCall('B');
-    if (!call) return false;
+    if (!call || IsSettled()) return false;
     const std::string name = call->GetNumber();
     const std::string number = SideBTariffNumber();
     const std::int32_t channel = call->GetChannel();
@@ -134,7 +134,8 @@ void tServiceMTF::OnSideBCallEnd(std::int32_t code) {
     const std::uint8_t state = SideBTariff->GetState();
     if (state == blank::tBlankTarService::kStarted || state == blank::tBlankTarService::kFinallyRated) {
         SideBCode = code;
-        ReportTariffStep(*this, SideBTariff->Rate(TalkDuration, false, false, 0, ServNotes));
+        const std::int32_t talk = ChargedSideB.UnchargedTalk(TalkDuration);
+        ReportTariffStep(*this, SideBTariff->Rate(talk, false, false, 0, GetTariffNotes()));
     } else if (state == blank::tBlankTarService::kOpened) {
         const bool closed = SideBTariff->Close(0, code, 0, {});
         SideBTariff.reset();
@@ -144,7 +145,17 @@ void tServiceMTF::OnSideBCallEnd(std::int32_t code) {
 
 void tServiceMTF::CloseSideBTariff(std::int32_t duration, const std::string& notes, bool offset_flag) {
     if (!SideBTariff) return;
-    ReportTariffStep(*this, CloseAndFree(SideBTariff, duration, notes, SideBCode + (offset_flag ? kOffsetCode : 0)));
+    // A service the account could not pay is not taken as paid: the order's archive then
+    // finds the notes unpaid and is refused for want of money, as it would be without a close.
+    const bool charged =
+        SideBTariff->GetState() != blank::tBlankTarService::kOpened && SideBTariff->GetAllowance() >= 0;
+    const std::int32_t interval = SideBTariff->GetRateInterval();
+    const std::string unpaid = ChargedSideB.UnchargedNotes(notes);
+    const bool closed = CloseAndFree(SideBTariff, ChargedSideB.UnchargedTalk(duration), unpaid,
+                                     SideBCode + (offset_flag ? kOffsetCode : 0));
+    // Closed services are never reopened: what this one charged stays paid for the order.
+    if (closed && charged) ChargedSideB.Add(unpaid, duration, interval);
+    ReportTariffStep(*this, closed);
 }
 
 bool tServiceMTF::SettleSideA(std::int32_t talk) {
@@ -170,14 +181,14 @@ bool tServiceMTF::SettleSideB(std::int32_t talk) {
 }
 
 void tServiceMTF::ForceTariffUpdate() {
-    auto rate = [this](blank::tBlankTarService* service, const std::string& notes) {
+    auto rate = [](blank::tBlankTarService* service, std::int32_t talk, const std::string& notes) {
         if (!service) return;
         const std::uint8_t state = service->GetState();
         if (state == blank::tBlankTarService::kStarted || state == blank::tBlankTarService::kFinallyRated)
-            service->Rate(TalkDuration, false, true, 0, notes);
+            service->Rate(talk, false, true, 0, notes);
     };
-    rate(SideBTariff.get(), ServNotes);
-    rate(SideATariff.get(), std::string());
+    rate(SideBTariff.get(), ChargedSideB.UnchargedTalk(TalkDuration), GetTariffNotes());
+    rate(SideATariff.get(), TalkDuration, std::string());
 }
 
 std::int32_t tServiceMTF::StopTariffedCall(plugin::tRMTCall* call, blank::tBlankTarService* service) {

@@ -392,6 +392,25 @@ TEST_F(RateServicesTest, UnchangedNotesAreRatedOnlyOnce) {
     EXPECT_EQ(TariffCallsOf(TR_START_SERVICE).size(), 1u);
 }
 
+// An order without notes whose side B was only opened at call B's connection: its talk is
+// still to be charged.
+TEST_F(RateServicesTest, AnOnlyOpenedServiceOfAnOrderWithoutNotesIsStartedAndRated) {
+    blank->ServNotes.clear();
+    call_b.present = true;
+    ASSERT_TRUE(blank->OpenSideBTariff());
+    host.ClearRecords();
+
+    ASSERT_TRUE(blank->RateServices());
+
+    EXPECT_TRUE(TariffCallsOf(TR_OPEN_SERVICE).empty());
+    EXPECT_EQ(TariffCallsOf(TR_START_SERVICE).size(), 1u);
+    const std::vector<TariffCall> rates = TariffCallsOf(TR_RATE_SERVICE);
+    ASSERT_EQ(rates.size(), 1u);
+    EXPECT_EQ(rates[0].View().I32(52), 75);
+    EXPECT_EQ(rates[0].View().U8(64), 1);
+    EXPECT_EQ(blank->SideBTariff->GetState(), blank::tBlankTarService::kFinallyRated);
+}
+
 TEST_F(RateServicesTest, NotesAreComparedWithTheirLetterCase) {
     ASSERT_TRUE(blank->RateServices());
     blank->ServNotes = "n1,n2";

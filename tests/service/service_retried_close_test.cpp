@@ -1,6 +1,7 @@
-// An archive or annulment retried after the host or the tariff subsystem refused it: every
-// note and every begun minute of talk reaches the tariff subsystem on one service only,
-// however often the order is closed again, and no service is left behind unclosed.
+// An archive or annulment retried after the host or the tariff subsystem refused it, or
+// given after call B's end closed the called side's service: every note and every begun
+// minute of talk reaches the tariff subsystem on one service only, however often the order
+// is closed again, and no service is left behind unclosed.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -241,6 +242,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedCloseTest,
                          [](const ::testing::TestParamInfo<RefusedCloseCase>& p) {
                              return std::string(p.param.name);
                          });
+
+struct CallBGoneCase {
+    const char* name;
+    std::int32_t notice;  // PM_CALL_DETACHED or PM_CALL_CHANGED of call B
+    std::int32_t talk;    // when the order is archived; 90 seconds were paid as two minutes
+    std::int32_t charged; // seconds the archive charges on a service of its own; -1: none
+};
+
+class CallBGoneTest : public RetriedCloseTest, public ::testing::WithParamInterface<CallBGoneCase> {};
+
+// Call B's detach or change closes side B's service with the notes and the talk: the archive
+// charges only the minutes begun after the paid ones.
+TEST_P(CallBGoneTest, TheArchiveChargesOnlyWhatTheClosedServiceDidNot) {
+    const CallBGoneCase& c = GetParam();
+    call_b.present = true;
+    Message notice(17);  // the call, and a value for PM_CALL_CHANGED
+    notice.U32(9, kCallB);
+    EXPECT_TRUE(Send(reference, c.notice, notice).result);
+    EXPECT_EQ(Charges(), (std::vector<Charge>{{TR_CLOSE_SERVICE, 501, 90, "N1"}}));
+    SetTalkDuration(reference, c.talk);
+    host.ClearRecords();
+
+    EXPECT_TRUE(Close(PM_ARCHIVE));
+
+    std::vector<Charge> expected;
+    if (c.charged >= 0) expected = {{TR_RATE_SERVICE, 502, c.charged, ""}, {TR_CLOSE_SERVICE, 502, c.charged, ""}};
+    EXPECT_EQ(Charges(), expected);
+    EXPECT_EQ(Opened(), c.charged >= 0 ? 1u : 0u);
+    EXPECT_EQ(blank->GetStatus(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CallBGoneTest,
+                         ::testing::Values(CallBGoneCase{"Detached", PM_CALL_DETACHED, 90, -1},
+                                           CallBGoneCase{"Changed", PM_CALL_CHANGED, 90, -1},
+                                           CallBGoneCase{"DetachedTalkGoesOn", PM_CALL_DETACHED, 150, 30}),
+                         [](const ::testing::TestParamInfo<CallBGoneCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace pt::service::testing

@@ -45,6 +45,14 @@ protected:
         for (const TariffCall& call : TariffCallsOf(TR_IDENTIFY)) numbers.push_back(call.View().ReadChars(64, 33));
         return numbers;
     }
+    // Call A cleared during talk with host value 104 set: the order archives itself.
+    void ClearCallAWhereTheHostArchives() {
+    host_values[HR_HOST_VALUE_104] = 1;
+    connection_state = 1;
+    SetTalkDuration(reference, 15);
+    call_a.code = 0;
+    CallNotice(PM_CALL_STATE_CHANGED, kCallA);
+    }
     std::size_t FormLogCount(const std::string& entry) const {
         std::size_t count = 0;
         for (const std::string& line : Form().log) count += line == entry ? 1 : 0;
@@ -467,14 +475,28 @@ TEST_F(TariffEventsTest, CallAClearedLeavesAnIdleCallBRunningAndATalklessOneToo)
 }
 
 TEST_F(TariffEventsTest, CallAClearedDuringTalkArchivesWhenTheHostSaysSo) {
-    host_values[HR_HOST_VALUE_104] = 1;
-    connection_state = 1;
-    SetTalkDuration(reference, 15);
-    call_a.code = 0;
-    CallNotice(PM_CALL_STATE_CHANGED, kCallA);
+    ClearCallAWhereTheHostArchives();
     EXPECT_EQ(host.RequestsOf(HR_ARCHIVE_BLANK).size(), 1u);
     EXPECT_EQ(blank->GetStatus(), 5);
     EXPECT_TRUE(host.RequestsOf(HR_CALL_SET_DIAL_ENTRY).empty());
+}
+
+// The host may go on with the order it archived at call A's end: a service opened then would
+// never be closed, as the order is not settled again.
+TEST_F(TariffEventsTest, AnOrderArchivedAtCallAsEndOpensNoServiceAfterwards) {
+    ClearCallAWhereTheHostArchives();
+    ASSERT_EQ(blank->GetStatus(), 5);
+    host.ClearRecords();
+
+    call_a.state = 2;  // a call A the host brings back
+    Send0(PM_EVENT_21);
+    Connect(kCallB);
+    Connect(kCallA);
+    Send0(PM_EVENT_25);
+
+    EXPECT_TRUE(TariffCallsOf(TR_OPEN_SERVICE).empty());
+    EXPECT_EQ(blank->SideATariff, nullptr);
+    EXPECT_EQ(blank->SideBTariff, nullptr);
 }
 
 TEST_F(TariffEventsTest, CallAEndingEndsSideBWithItsCodeAndClosesACreatedSideA) {
@@ -671,6 +693,66 @@ TEST_F(TariffEventsTest, Event21OpensOnlyMissingSidesAndNotForAFlaggedCallA) {
     EXPECT_EQ(IntsSent(HR_CALL_SET_VALUE_14, kCallA), std::vector<std::int32_t>{-1});
     EXPECT_EQ(IntsSent(HR_CALL_SET_VALUE_1D, kCallA), std::vector<std::int32_t>{0});
 }
+
+// ---- A second service of the called side ----
+
+struct SecondSideBCase {
+    const char* name;
+    bool executed_first;  // event 25 while call B is only created, then its connection
+    std::int32_t talk;    // when call B connects (again)
+    // What the new service is started and rated with: the superseded one paid the notes and
+    // the minutes begun.
+    std::int32_t rated;
+};
+
+class SecondSideBTest : public TariffEventsTest, public ::testing::WithParamInterface<SecondSideBCase> {};
+
+TEST_P(SecondSideBTest, TheNewServiceChargesOnlyWhatTheSupersededOneDidNot) {
+    const SecondSideBCase& c = GetParam();
+    call_a.flag = true;
+    if (c.executed_first) {
+        Connect(kCallB);
+        Send0(PM_EVENT_25);  // 501 started, the notes rated
+    } else {
+        SetTalkDuration(reference, 30);
+        Connect(kCallB);  // 501 started and rated for 30 seconds and the notes
+    }
+    SetTalkDuration(reference, c.talk);
+    host.ClearRecords();
+
+    Connect(kCallB);
+
+    const std::vector<TariffCall> closes = TariffCallsOf(TR_CLOSE_SERVICE);
+    ASSERT_EQ(closes.size(), 1u);
+    EXPECT_EQ(closes[0].View().I32(48), 501);
+    EXPECT_EQ(closes[0].View().I32(52), c.talk);
+    EXPECT_EQ(closes[0].View().ReadChars(72, 1025), "N1,N2");
+    const std::vector<TariffCall> rates = TariffCallsOf(TR_RATE_SERVICE);
+    ASSERT_EQ(rates.size(), c.talk > 0 ? 1u : 0u);
+    if (c.talk > 0) {
+        EXPECT_EQ(rates[0].View().I32(48), 502);
+        EXPECT_EQ(rates[0].View().I32(52), c.rated);
+        EXPECT_EQ(rates[0].View().ReadChars(73, 1025), "");
+    }
+    ASSERT_NE(blank->SideBTariff, nullptr);
+    host.ClearRecords();
+
+    // The order settles with 150 seconds: three minutes, less those the first service paid.
+    SetTalkDuration(reference, 150);
+    ASSERT_TRUE(blank->RateServices());
+    ASSERT_TRUE(blank->SettleSideB(150));
+    const std::vector<TariffCall> settled = TariffCallsOf(TR_CLOSE_SERVICE);
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_EQ(settled[0].View().I32(48), 502);
+    EXPECT_EQ(settled[0].View().I32(52), 150 - (c.talk + 59) / 60 * 60);
+    EXPECT_EQ(settled[0].View().ReadChars(72, 1025), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondSideBTest,
+                         ::testing::Values(SecondSideBCase{"ConnectedTwice", false, 61, 0},
+                                           SecondSideBCase{"ConnectedTwiceWithinTheMinute", false, 45, 0},
+                                           SecondSideBCase{"ExecutedBeforeTheConnection", true, 0, 0}),
+                         [](const ::testing::TestParamInfo<SecondSideBCase>& p) { return std::string(p.param.name); });
 
 // ---- Re-dial on a time warning ----
 

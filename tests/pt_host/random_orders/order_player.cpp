@@ -15,7 +15,6 @@ namespace pt::host::testing {
 
 namespace {
 
-constexpr std::int32_t kStatusArchived = 5;  // 6: annulled
 constexpr std::string_view kNumberB = "5551";
 constexpr std::string_view kTrunkNumberB = "84951234567";
 
@@ -47,7 +46,6 @@ private:
     void Talk(std::int32_t seconds);
     bool Operate(const OrderStep& step);
     void Act(ui::Application& app, const OrderStep& step);
-    bool Settled() { return run_.Reference() && run_.Property(PM_PROP_STATUS) >= kStatusArchived; }
     pt_handle Call(char letter) const { return run_.Exchange().CallHandle(letter); }
     std::string_view NumberB() const { return order_.opening.trunk_b ? kTrunkNumberB : kNumberB; }
 
@@ -152,7 +150,7 @@ bool OrderPlayer::Command(const OrderStep& step) {
     case StepKind::Defer: answer = run_.Ask(PM_CAN_DEFER) && run_.Ask(PM_DEFER); break;
     case StepKind::Execute: answer = Operate(step); break;
     case StepKind::FormArchive:
-    case StepKind::FormAnnul: answer = Operate(step) && Settled(); break;
+    case StepKind::FormAnnul: answer = Operate(step) && run_.Settled(); break;
     case StepKind::Event21: answer = run_.Send(blank, PM_EVENT_21).result != 0; break;
     case StepKind::Event25: answer = run_.Send(blank, PM_EVENT_25).result != 0; break;
     case StepKind::Event26: {

@@ -76,23 +76,20 @@ struct RandomOrder {
 // Flows the generator leaves out while a fault found in them waits for its mend, each named
 // after the fault; each can be let in again by name to replay the seeds that found it.
 enum HeldBackFlow : unsigned {
-    // A second side-B service in one order (call B again, connected again, or executed before
-    // it answers) pays the notes and the talk again.
+    // Mended, no longer held back: a second side-B service in one order.
     kSecondSideB = 1u << 0,
-    // An archive after call B was detached pays the notes and the talk again.
+    // Mended, no longer held back: call B detached.
     kCallBDetached = 1u << 1,
-    // After call A's end archived the order (host value 104), event 21 opens a service that
-    // nothing closes, and talk the host goes on counting is not charged.
+    // Mended, no longer held back: host events after call A's end archived the order.
     kEventsAfterSelfArchive = 1u << 2,
-    // An order without a note whose side-B service was never started archives without
-    // charging its talk: the archive takes the service's empty notes for notes already rated.
+    // Mended, no longer held back: orders without a note.
     kNoteless = 1u << 3,
     // A close of a service the tariff subsystem refuses outside an archive or annulment (at a
     // call's end) is forgotten: the service stays open after the order settled.
     kCloseRefused = 1u << 4,
 };
 inline constexpr unsigned kHeldBackNow =
-    kSecondSideB | kCallBDetached | kEventsAfterSelfArchive | kNoteless | kCloseRefused;
+    kCloseRefused;
 
 // "second-side-b,call-b-detached,events-after-self-archive,noteless,close-refused" (any of
 // them) as flows; false for a name it does not know.

@@ -11,9 +11,6 @@ namespace pt::host::testing {
 
 namespace {
 
-constexpr std::int32_t kStatusInService = 2;
-constexpr std::int32_t kStatusArchived = 5;
-constexpr std::int32_t kStatusAnnulled = 6;
 constexpr std::string_view kStatusKey = "99.-1=";
 constexpr int kFirstServiceId = 501;  // the exchange numbers its services from here
 

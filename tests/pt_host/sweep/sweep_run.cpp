@@ -213,8 +213,16 @@ std::int32_t SweepRun::Property(std::int32_t id) {
     return reply.result ? reply.record.View().I32(21) : -1;
 }
 
+bool SweepRun::Settled() {
+    if (!reference_) return false;
+    const std::int32_t status = Property(PM_PROP_STATUS);
+    return status == kStatusArchived || status == kStatusAnnulled;
+}
+
 void SweepRun::Tick(std::int32_t talk_seconds) {
-    talk_seconds_ = talk_seconds;
+    // The host may count on a call the settled order left connected (call A's end archived
+    // it): the archive's charge is final, that talk is no longer the order's.
+    if (!Settled()) talk_seconds_ = talk_seconds;
     platform::SetTestNow(kNow + talk_seconds / 86400.0);
     pt::testing::Message m(25);
     m.I32(9, PM_PROP_TALK_DURATION).I32(13, 4).I32(17, 21).I32(21, talk_seconds);

@@ -28,6 +28,11 @@ namespace pt::host::testing {
 
 enum class SweepFault { None, Refuse, Fail, Silent, Edge, Raise };
 
+// The blank's statuses (PM_PROP_STATUS) the runs tell apart.
+inline constexpr std::int32_t kStatusInService = 2;
+inline constexpr std::int32_t kStatusArchived = 5;
+inline constexpr std::int32_t kStatusAnnulled = 6;
+
 std::string_view FaultName(SweepFault fault);
 
 struct RequestId {
@@ -67,8 +72,10 @@ public:
     std::string TypedOrder(std::string_view extra_lines);
     pt::testing::Reply BlankInt(std::int32_t code, std::uint32_t value);
     bool Ask(std::int32_t code);  // the answer at 9
+    // The host's talk counter; a settled order owes only the talk it had when it was settled.
     void Tick(std::int32_t talk_seconds);
     std::int32_t Property(std::int32_t id);
+    bool Settled();  // archived or annulled
     // Stored order shown to the operator, call A taken, executed by the exchange with call B
     // connected and events 21 and 25.
     void TakeAndExecute(std::string_view extra_lines, std::string_view number_b);
@@ -100,6 +107,7 @@ public:
     const std::vector<std::string>& Escaped() const { return escaped_; }
     pt_handle HostBlank() const { return host_blank_; }
     pt_handle Reference() const { return reference_; }
+    // The talk the order owes.
     std::int32_t TalkSeconds() const { return talk_seconds_; }
 
 private:
