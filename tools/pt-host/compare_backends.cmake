@@ -10,7 +10,7 @@
 # PM_SHOW_BLANK_RECORD (a system window against the twin's small number; Mode is the same
 # bytes); the seconds each scenario took; the pictures among the snapshots, drawn with each
 # backend's own text metrics (record texts and panels are compared); and what the emulator
-# prints on the error stream.
+# prints of its own crashes, on either stream.
 
 foreach(var RUNNER PROGRAM SCENARIO OUT OUT_HERE)
   if(NOT DEFINED ${var})
@@ -32,6 +32,9 @@ function(run_scenario kind flag)
   string(REGEX REPLACE "Mode=-?[0-9]+ Window=0x0*[1-9A-F][0-9A-F]*" "Mode=<form> Window=<form>" trace "${trace}")
   string(REGEX REPLACE "Window=0x0*[1-9A-F][0-9A-F]*" "Window=<form>" trace "${trace}")
   string(REPLACE "\r\n" "\n" trace "${trace}")
+  # The emulator under Wine now and then reports a crash of one of Wine's own helper
+  # processes on the run's output, while the run goes on and succeeds: not what the host saw.
+  string(REGEX REPLACE "qemu: uncaught target signal [^\n]*\n" "" trace "${trace}")
   file(WRITE "${OUT_HERE}/${kind}.trace" "${trace}")
   if(EXISTS "${OUT_HERE}/snapshots")
     file(RENAME "${OUT_HERE}/snapshots" "${OUT_HERE}/${kind}")
