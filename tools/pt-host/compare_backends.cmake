@@ -9,8 +9,8 @@
 # right: the form's window handle, which the host gets in the answer to PM_SHOW_BLANK and
 # PM_SHOW_BLANK_RECORD (a system window against the twin's small number; Mode is the same
 # bytes); the seconds each scenario took; the pictures among the snapshots, drawn with each
-# backend's own text metrics (record texts and panels are compared); and what the emulator
-# prints of its own crashes, on either stream.
+# backend's own text metrics (record texts and panels are compared); and what Wine's helper
+# processes print when they die under the emulator, on either stream.
 
 foreach(var RUNNER PROGRAM SCENARIO OUT OUT_HERE)
   if(NOT DEFINED ${var})
@@ -32,9 +32,11 @@ function(run_scenario kind flag)
   string(REGEX REPLACE "Mode=-?[0-9]+ Window=0x0*[1-9A-F][0-9A-F]*" "Mode=<form> Window=<form>" trace "${trace}")
   string(REGEX REPLACE "Window=0x0*[1-9A-F][0-9A-F]*" "Window=<form>" trace "${trace}")
   string(REPLACE "\r\n" "\n" trace "${trace}")
-  # The emulator under Wine now and then reports a crash of one of Wine's own helper
-  # processes on the run's output, while the run goes on and succeeds: not what the host saw.
+  # Wine's own helper processes share the run's output, and under the emulator one of them
+  # now and then dies saying so (the emulator's signal report, or the C library's "*** stack
+  # smashing detected ***: terminated"), while the run goes on and succeeds: not what the host saw.
   string(REGEX REPLACE "qemu: uncaught target signal [^\n]*\n" "" trace "${trace}")
+  string(REGEX REPLACE "\\*\\*\\* [a-z ]+ \\*\\*\\*: terminated\n" "" trace "${trace}")
   file(WRITE "${OUT_HERE}/${kind}.trace" "${trace}")
   if(EXISTS "${OUT_HERE}/snapshots")
     file(RENAME "${OUT_HERE}/snapshots" "${OUT_HERE}/${kind}")
