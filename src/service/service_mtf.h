@@ -23,6 +23,7 @@
 #include "src/blank/rmt_blank.h"
 #include "src/plugin/shared_form.h"
 #include "src/service/charged_side.h"
+#include "src/service/refused_closes.h"
 
 namespace pt::blank {
 class tBlankTarService;
@@ -159,12 +160,13 @@ public:
     // a tariff service opened on it would never be closed.
     bool IsSettled();
     bool CheckCanClose(std::string& text);
-    // Closes a side's service as the order is archived or annulled; false, with the tariff
-    // error text in ErrorText, when the tariff subsystem did not take the close: the service
-    // then stays with the blank, so that a retry closes it. Side B's close is remembered in
-    // ChargedSideB.
+    // Closes a side's service as the order is archived or annulled, after the closes refused
+    // earlier in the order; false, with the tariff error text in ErrorText, when the tariff
+    // subsystem did not take a close: the service then stays with the blank, so that a retry
+    // closes it. Side B's close is remembered in ChargedSideB.
     bool SettleSideA(std::int32_t talk);
     bool SettleSideB(std::int32_t talk);
+    bool CloseRefusedAgain();
     void NotifyCallsOfState(std::int32_t state, std::uint8_t argument);
     std::string SideBTariffNumber();
     std::int32_t SideBChannel();
@@ -198,6 +200,7 @@ public:
     // What side B's closed services charged: a call B detached or changed, a connection that
     // superseded the service, an archive or annulment the host refused.
     tChargedSide ChargedSideB;
+    tRefusedCloses RefusedCloses;
     std::unique_ptr<base::StringList> NoteCatalogue;
     std::unique_ptr<base::StringList> NumberCache;
     std::unique_ptr<base::StringList> NumberKindCache;

@@ -108,6 +108,12 @@ bool tServiceMTF::Archive(std::int32_t flag) {
         if (connection->GetState() != kConnTalking) connection->Release();
     }
     ReleaseSessionCall();
+    // Closes refused earlier in the order go first: no service of the order is rated while
+    // one it already paid is still open.
+    if (!CloseRefusedAgain()) {
+        if (IsShownInForm()) ShowErrorText();
+        return false;
+    }
     if (!RateServices()) return false;
 
     if (had_connection) {

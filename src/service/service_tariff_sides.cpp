@@ -45,19 +45,35 @@ void ReportTariffStep(tServiceMTF& blank, bool succeeded) {
     blank.ErrorText = succeeded ? std::string() : TariffErrorText(blank);
 }
 
-// Closes a side's service: one that never started is closed with duration 0 and no notes,
-// since nothing was talked or served on it. Whether the close was accepted.
-bool CloseService(blank::tBlankTarService& service, std::int32_t duration, const std::string& notes,
-                  std::int32_t code) {
-    return service.GetState() == blank::tBlankTarService::kOpened ? service.Close(0, code, 0, {})
-                                                                  : service.Close(duration, code, 0, notes);
+// What a side's close says: a service that never started is closed with duration 0 and no
+// notes, since nothing was talked or served on it.
+struct tCloseArgs {
+    std::int32_t Duration;
+    std::string Notes;
+};
+
+tCloseArgs CloseArgs(const blank::tBlankTarService& service, std::int32_t duration, const std::string& notes) {
+    if (service.GetState() == blank::tBlankTarService::kOpened) return {0, {}};
+    return {duration, notes};
 }
 
-// Closes a side's service and frees it, whether or not the close was accepted.
+// Whether the close was accepted.
+bool CloseService(blank::tBlankTarService& service, std::int32_t duration, const std::string& notes,
+                  std::int32_t code) {
+    const tCloseArgs args = CloseArgs(service, duration, notes);
+    return service.Close(args.Duration, code, 0, args.Notes);
+}
+
+// Closes a side's service and frees the side for the next connection. A close the tariff
+// subsystem refused is kept with the order and sent again when the order settles.
 bool CloseAndFree(std::unique_ptr<blank::tBlankTarService>& service, std::int32_t duration,
-                  const std::string& notes, std::int32_t code) {
-    const bool closed = CloseService(*service, duration, notes, code);
-    service.reset();
+                  const std::string& notes, std::int32_t code, tRefusedCloses& refused) {
+    const tCloseArgs args = CloseArgs(*service, duration, notes);
+    const bool closed = service->Close(args.Duration, code, 0, args.Notes);
+    if (closed)
+        service.reset();
+    else
+        refused.Keep(std::move(service), args.Duration, args.Notes, code);
     return closed;
 }
 
@@ -119,14 +135,13 @@ bool tServiceMTF::OpenSideBTariff() {
 
 void tServiceMTF::CancelSideATariff(std::int32_t code) {
     if (!SideATariff || SideATariff->GetState() != blank::tBlankTarService::kOpened) return;
-    const bool closed = SideATariff->Close(0, code, 0, {});
-    SideATariff.reset();
-    ReportTariffStep(*this, closed);
+    ReportTariffStep(*this, CloseAndFree(SideATariff, 0, {}, code, RefusedCloses));
 }
 
 void tServiceMTF::CloseSideATariff(std::int32_t duration, const std::string& notes, bool offset_flag) {
     if (!SideATariff) return;
-    ReportTariffStep(*this, CloseAndFree(SideATariff, duration, notes, SideACode + (offset_flag ? kOffsetCode : 0)));
+    ReportTariffStep(*this, CloseAndFree(SideATariff, duration, notes, SideACode + (offset_flag ? kOffsetCode : 0),
+                                         RefusedCloses));
 }
 
 void tServiceMTF::OnSideBCallEnd(std::int32_t code) {
@@ -137,9 +152,7 @@ void tServiceMTF::OnSideBCallEnd(std::int32_t code) {
         const std::int32_t talk = ChargedSideB.UnchargedTalk(TalkDuration);
         ReportTariffStep(*this, SideBTariff->Rate(talk, false, false, 0, GetTariffNotes()));
     } else if (state == blank::tBlankTarService::kOpened) {
-        const bool closed = SideBTariff->Close(0, code, 0, {});
-        SideBTariff.reset();
-        ReportTariffStep(*this, closed);
+        ReportTariffStep(*this, CloseAndFree(SideBTariff, 0, {}, code, RefusedCloses));
     }
 }
 
@@ -152,13 +165,22 @@ void tServiceMTF::CloseSideBTariff(std::int32_t duration, const std::string& not
     const std::int32_t interval = SideBTariff->GetRateInterval();
     const std::string unpaid = ChargedSideB.UnchargedNotes(notes);
     const bool closed = CloseAndFree(SideBTariff, ChargedSideB.UnchargedTalk(duration), unpaid,
-                                     SideBCode + (offset_flag ? kOffsetCode : 0));
-    // Closed services are never reopened: what this one charged stays paid for the order.
-    if (closed && charged) ChargedSideB.Add(unpaid, duration, interval);
+                                     SideBCode + (offset_flag ? kOffsetCode : 0), RefusedCloses);
+    // Closed services are never reopened: what this one charged stays paid for the order. A
+    // refused close is sent again with the same notes and talk when the order settles, so
+    // they count as paid already and no later service of the order charges them.
+    if (charged) ChargedSideB.Add(unpaid, duration, interval);
     ReportTariffStep(*this, closed);
 }
 
+bool tServiceMTF::CloseRefusedAgain() {
+    const bool closed = RefusedCloses.CloseAgain();
+    if (!closed) ReportTariffStep(*this, false);
+    return closed;
+}
+
 bool tServiceMTF::SettleSideA(std::int32_t talk) {
+    if (!CloseRefusedAgain()) return false;
     if (!SideATariff) return true;
     const bool closed = CloseService(*SideATariff, talk, {}, SideACode);
     if (closed) SideATariff.reset();
@@ -167,6 +189,7 @@ bool tServiceMTF::SettleSideA(std::int32_t talk) {
 }
 
 bool tServiceMTF::SettleSideB(std::int32_t talk) {
+    if (!CloseRefusedAgain()) return false;
     if (!SideBTariff) return true;
     const bool charged = SideBTariff->GetState() != blank::tBlankTarService::kOpened;
     const std::int32_t interval = SideBTariff->GetRateInterval();

@@ -279,5 +279,73 @@ INSTANTIATE_TEST_SUITE_P(Cases, CallBGoneTest,
                                            CallBGoneCase{"DetachedTalkGoesOn", PM_CALL_DETACHED, 150, 30}),
                          [](const ::testing::TestParamInfo<CallBGoneCase>& p) { return std::string(p.param.name); });
 
+class CallBGoneRefusedTest : public RetriedCloseTest, public ::testing::WithParamInterface<CallBGoneCase> {};
+
+// A close the tariff subsystem refuses at call B's end frees the side but not the service: the
+// archive sends that close again, unchanged, before anything else, and is itself refused
+// while the close is; the notes and minutes it carries are charged by no other service.
+TEST_P(CallBGoneRefusedTest, TheArchiveClosesTheRefusedServiceOnceAndChargesOnlyTheRest) {
+    const CallBGoneCase& c = GetParam();
+    call_b.present = true;
+    bool failing = true;
+    host.OnTariff(TR_CLOSE_SERVICE, [&](const base::RecordView&) {
+        return failing ? pt::testing::TariffReply{4, 4, true} : pt::testing::TariffReply{};
+    });
+    Message notice(17);
+    notice.U32(9, kCallB);
+    EXPECT_TRUE(Send(reference, c.notice, notice).result);
+    const Charge refused{TR_CLOSE_SERVICE, 501, 90, "N1"};
+    EXPECT_EQ(Charges(), std::vector<Charge>{refused});
+    EXPECT_EQ(blank->SideBTariff, nullptr);
+    SetTalkDuration(reference, c.talk);
+    host.ClearRecords();
+
+    EXPECT_FALSE(Close(PM_ARCHIVE));
+    EXPECT_EQ(Charges(), std::vector<Charge>{refused});
+    EXPECT_TRUE(host.RequestsOf(HR_ARCHIVE_BLANK).empty());
+    EXPECT_EQ(blank->GetStatus(), 2);
+    EXPECT_EQ(blank->ErrorText, "tariff error");
+
+    failing = false;
+    host.ClearRecords();
+    EXPECT_TRUE(Close(PM_ARCHIVE));
+
+    std::vector<Charge> expected{refused};
+    if (c.charged >= 0) {
+        expected.push_back({TR_RATE_SERVICE, 502, c.charged, ""});
+        expected.push_back({TR_CLOSE_SERVICE, 502, c.charged, ""});
+    }
+    EXPECT_EQ(Charges(), expected);
+    EXPECT_EQ(blank->GetStatus(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CallBGoneRefusedTest,
+                         ::testing::Values(CallBGoneCase{"Detached", PM_CALL_DETACHED, 90, -1},
+                                           CallBGoneCase{"Changed", PM_CALL_CHANGED, 90, -1},
+                                           CallBGoneCase{"DetachedTalkGoesOn", PM_CALL_DETACHED, 150, 30}),
+                         [](const ::testing::TestParamInfo<CallBGoneCase>& p) { return std::string(p.param.name); });
+
+// The caller's side whose cancel was refused is closed by the annulment, after which nothing
+// of the order is left open in the tariff subsystem.
+TEST_F(RetriedCloseTest, ACancelledCallerSideWhoseCloseWasRefusedIsClosedByTheAnnulment) {
+    blank->SideATariff = blank->CreateTariffService("1234", "5551", true, 3, {});
+    ASSERT_NE(blank->SideATariff, nullptr);
+    const std::int32_t side_a = blank->SideATariff->GetServiceId();
+    host.OnTariff(TR_CLOSE_SERVICE, [](const base::RecordView&) { return pt::testing::TariffReply{4, 4, true}; });
+    blank->CancelSideATariff(33);
+    EXPECT_EQ(blank->SideATariff, nullptr);
+    host.OnTariff(TR_CLOSE_SERVICE, [](const base::RecordView&) { return pt::testing::TariffReply{}; });
+    host.ClearRecords();
+
+    EXPECT_TRUE(Close(PM_ANNUL));
+
+    std::vector<std::int32_t> closed;
+    for (const TariffCall& call : TariffCallsOf(TR_CLOSE_SERVICE))
+        closed.push_back(call.View().I32(48));
+    EXPECT_EQ(closed, (std::vector<std::int32_t>{side_a, 501}));
+    EXPECT_EQ(TariffCallsOf(TR_CLOSE_SERVICE).front().View().I32(64), 33);
+    EXPECT_EQ(blank->GetStatus(), 6);
+}
+
 }  // namespace
 }  // namespace pt::service::testing

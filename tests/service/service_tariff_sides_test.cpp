@@ -243,7 +243,7 @@ TEST_F(TariffSidesTest, AClosedSideReportsTheTariffErrorTextWithoutShowingIt) {
     CallNotice(PM_CALL_DETACHED, kCallB);
 
     EXPECT_EQ(TariffCallsOf(TR_CLOSE_SERVICE).size(), 1u);
-    EXPECT_EQ(blank->SideBTariff, nullptr);  // freed even though the close was refused
+    EXPECT_EQ(blank->SideBTariff, nullptr);  // the side is free; the order settles the refused close
     EXPECT_EQ(blank->ErrorText, "tariff error");
     EXPECT_TRUE(DisplayTexts().empty());
 }

@@ -84,12 +84,10 @@ enum HeldBackFlow : unsigned {
     kEventsAfterSelfArchive = 1u << 2,
     // Mended, no longer held back: orders without a note.
     kNoteless = 1u << 3,
-    // A close of a service the tariff subsystem refuses outside an archive or annulment (at a
-    // call's end) is forgotten: the service stays open after the order settled.
+    // Mended, no longer held back: a close the tariff subsystem refuses at a call's end.
     kCloseRefused = 1u << 4,
 };
-inline constexpr unsigned kHeldBackNow =
-    kCloseRefused;
+inline constexpr unsigned kHeldBackNow = 0;
 
 // "second-side-b,call-b-detached,events-after-self-archive,noteless,close-refused" (any of
 // them) as flows; false for a name it does not know.
