@@ -10,6 +10,7 @@
 #include <string>
 
 #include "src/platform/environment.h"
+#include "src/platform/paths.h"
 #include "src/support/translation_file.h"
 #include "tests/pt_host/scenario/scenario_files.h"
 #include "tools/pt-host/host/module_entry_points.h"
@@ -91,6 +92,14 @@ TEST_F(ScenarioReach, ExpectationsSayWhatWasNotSentAndToWhom) {
 }
 
 TEST_F(ScenarioReach, StepsNameObjectsFinalizeAndSendWindowMessages) {
+    // A log of this test's own: the twin that must not log the shutdown line would otherwise
+    // meet one a test running beside it wrote into the same hour's file.
+    struct OwnHostFolder {
+        explicit OwnHostFolder(const std::filesystem::path& folder) {
+            platform::SetHostExecutablePathForTesting((folder / "pt-host").string());
+        }
+        ~OwnHostFolder() { platform::SetHostExecutablePathForTesting(""); }
+    } own_host(folder_);
     const Case cases[] = {
         {"a call named in a message's field", "  - create: one\n  - create: two\n"
                                               "  - call_arrives: {letter: A, number: \"1234\", blank: one}\n",
