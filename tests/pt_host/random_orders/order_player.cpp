@@ -232,9 +232,9 @@ void OrderPlayer::Act(ui::Application& app, const OrderStep& step) {
 
 }  // namespace
 
-PlayedOrder PlayOrder(const RandomOrder& order) {
+PlayedOrder PlayOrder(const RandomOrder& order, const plugin::tFormClass* form_class) {
     PlayedOrder played;
-    SweepRun run(order.opening.host_fault, order.opening.host_target);
+    SweepRun run(order.opening.host_fault, order.opening.host_target, 1, form_class);
     OrderPlayer player(run, order, played);
     player.Open();
     for (const OrderStep& step : order.steps) player.Play(step);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "src/plugin/shared_form.h"
 #include "tests/pt_host/random_orders/random_order.h"
 
 namespace pt::host::testing {
@@ -28,6 +29,7 @@ struct PlayedOrder {
     bool host_fault_met = false;            // the opening's raise or edge reply happened
 };
 
-PlayedOrder PlayOrder(const RandomOrder& order);
+// The form is headless unless another form class is given.
+PlayedOrder PlayOrder(const RandomOrder& order, const plugin::tFormClass* form_class = nullptr);
 
 }  // namespace pt::host::testing

@@ -61,7 +61,8 @@ std::string Describe(const RequestId& request) {
     return text + " #" + std::to_string(request.occurrence + 1);
 }
 
-SweepRun::SweepRun(SweepFault fault, RequestId target, int times) : fault_(fault), target_(target), times_(times) {
+SweepRun::SweepRun(SweepFault fault, RequestId target, int times, const plugin::tFormClass* form_class)
+    : fault_(fault), target_(target), times_(times) {
     platform::SetTestNow(kNow);
     exchange_.SetClock([] { return platform::Now(); });
     if (const std::optional<FaultKind> kind = ExchangeKind(fault))
@@ -70,7 +71,7 @@ SweepRun::SweepRun(SweepFault fault, RequestId target, int times) : fault_(fault
         host_.On(code, [this, code](pt_handle handle, const base::RecordView& record, std::int32_t& result) {
             return Serve(code, handle, record, result);
         });
-    service::RegisterServicePlugin(&forms::ServiceMTFFormClass());
+    service::RegisterServicePlugin(form_class ? form_class : &forms::ServiceMTFFormClass());
     try {
         host_.Initialize();
     } catch (const HostRaised& raised) {

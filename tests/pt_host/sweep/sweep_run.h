@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "include/pt_plugin.h"
+#include "src/plugin/shared_form.h"
 #include "tests/host/test_host.h"
 #include "tools/pt-host/exchange/embedded_exchange.h"
 
@@ -53,8 +54,8 @@ struct HostRaised {
 class SweepRun {
 public:
     // `times` requests in a row are failed from the target on: with 2 the first retry of the
-    // command fails as well.
-    SweepRun(SweepFault fault, RequestId target, int times = 1);
+    // command fails as well. The form is headless unless another form class is given.
+    SweepRun(SweepFault fault, RequestId target, int times = 1, const plugin::tFormClass* form_class = nullptr);
     ~SweepRun();
     SweepRun(const SweepRun&) = delete;
     SweepRun& operator=(const SweepRun&) = delete;

@@ -37,13 +37,6 @@ std::unique_ptr<ui::Backend> MakeHeadless() {
 }
 const forms::tMTFFormClass<forms::TfmServiceMTF> HeadlessFormClass{&MakeHeadless};
 
-const plugin::tFormClass& FormClass([[maybe_unused]] FormWindows windows) {
-#ifdef _WIN32
-    if (windows == FormWindows::AsTheModule) return SystemWindowsFormClass;
-#endif
-    return HeadlessFormClass;
-}
-
 struct LinkedModule {
     LinkedModule() {
         // The plug-in finds its templates and names its log after its own file: linked in,
@@ -56,11 +49,18 @@ struct LinkedModule {
 
 }  // namespace
 
+const plugin::tFormClass& InProcessFormClass([[maybe_unused]] FormWindows windows) {
+#ifdef _WIN32
+    if (windows == FormWindows::AsTheModule) return SystemWindowsFormClass;
+#endif
+    return HeadlessFormClass;
+}
+
 ModuleEntryPoints InProcessPlugin(FormWindows windows) {
     static const LinkedModule linked;
     // Registering again would drop a running plug-in's form: only the first call or a change
     // of windows registers.
-    if (const plugin::tFormClass* wanted = &FormClass(windows); plugin::PluginDescriptor.FormClass != wanted)
+    if (const plugin::tFormClass* wanted = &InProcessFormClass(windows); plugin::PluginDescriptor.FormClass != wanted)
         service::RegisterServicePlugin(wanted);
     return InProcessEntryPoints();
 }

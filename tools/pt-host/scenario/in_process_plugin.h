@@ -3,6 +3,7 @@
 // the form is asked for in other windows).
 #pragma once
 
+#include "src/plugin/shared_form.h"
 #include "tools/pt-host/host/module_entry_points.h"
 
 namespace pt::host {
@@ -16,5 +17,8 @@ enum class FormWindows {
 // The form's windows are chosen before the plug-in starts (PT_Initialize makes the form);
 // asking for other windows while it runs is not allowed.
 ModuleEntryPoints InProcessPlugin(FormWindows windows = FormWindows::AsTheModule);
+
+// The form class the linked-in plug-in registers for those windows, for a host of its own.
+const plugin::tFormClass& InProcessFormClass(FormWindows windows);
 
 }  // namespace pt::host
