@@ -162,7 +162,7 @@ private:
     LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
 };
 
-// Starts the child suspended, in the job when there is one, then lets it run.
+// Starts the child suspended and lets it run only once it is in the job.
 bool Start(std::wstring& command, const std::wstring& program, const ChildHandles& handles, HANDLE job,
            PROCESS_INFORMATION& process, std::string& error) {
     InheritList inherit(handles);
