@@ -1,6 +1,8 @@
 // Work in a child on Windows: the suite's program started again for a task (its tasks are in
-// child_tasks_main.cpp). The child's exit code, its exception, or a time-out comes back, with
-// everything it wrote, also before a crash or a hang; its arguments arrive exactly as sent.
+// child_tasks_main.cpp). The child's exit code, its exception, a time-out or too much output
+// comes back, with what it wrote, also before a crash or a hang, and its sealed verdict apart;
+// its arguments arrive exactly as sent; it has the null device for its standard handles and
+// no console; what it started ends with it.
 #include "src/platform/child_process.h"
 
 #include <windows.h>
@@ -54,8 +56,8 @@ TEST(ChildProcessWin32, ArgumentsArriveExactlyAsSent) {
 TEST(ChildProcessWin32, OutputLargerThanThePipeArrivesWhole) {
     const ChildResult result = RunTask({"big", {}});
     ASSERT_EQ(result.outcome, ChildResult::Outcome::Exited) << result.error;
-    EXPECT_EQ(result.output.size(), std::size_t(1 << 20) + 3);
-    EXPECT_EQ(result.output.substr(1 << 20), "end");
+    EXPECT_EQ(result.output.size(), std::size_t(1 << 18) + 3);
+    EXPECT_EQ(result.output.substr(1 << 18), "end");
 }
 
 // The exception a crash raises comes back named from the child's exit code.
@@ -103,10 +105,8 @@ TEST(ChildProcessWin32, ASilentChildThatWouldEndLateTimesOut) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 30s);
 }
 
-// What the child started goes with it, as a process group does on Linux.
-TEST(ChildProcessWin32, WhatTheChildStartedEndsWithIt) {
-    const ChildResult result = RunTask({"grandchild", {}}, 15s);
-    ASSERT_EQ(result.outcome, ChildResult::Outcome::TimedOut);
+// The process the child started, by the id the child wrote, has ended (or is gone).
+void ExpectEnded(const ChildResult& result) {
     ASSERT_FALSE(result.output.empty()) << "the child started no process of its own";
     const DWORD id = DWORD(std::stoul(result.output));
     HANDLE grandchild = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id);
@@ -115,6 +115,39 @@ TEST(ChildProcessWin32, WhatTheChildStartedEndsWithIt) {
     EXPECT_TRUE(ended) << "the child's own child outlived it";
     if (!ended) ::TerminateProcess(grandchild, 1);
     ::CloseHandle(grandchild);
+}
+
+// What the child started goes with it, as a process group does on Linux, however it ends.
+TEST(ChildProcessWin32, WhatTheChildStartedEndsWithIt) {
+    const ChildResult result = RunTask({"grandchild", {}}, 15s);
+    ASSERT_EQ(result.outcome, ChildResult::Outcome::TimedOut);
+    ExpectEnded(result);
+}
+
+TEST(ChildProcessWin32, WhatTheChildStartedEndsWithItAlsoWhenItEndsByItself) {
+    const ChildResult result = RunTask({"grandchild-and-exit", {}});
+    ASSERT_EQ(result.outcome, ChildResult::Outcome::Exited) << result.error;
+    ExpectEnded(result);
+}
+
+TEST(ChildProcessWin32, AChildThatWritesWithoutEndIsEndedAtTheOutputLimit) {
+    const ChildResult result = RunTask({"flood", {}});
+    EXPECT_EQ(result.outcome, ChildResult::Outcome::Flooded);
+    EXPECT_EQ(result.output.size(), pt::platform::kChildOutputLimit);
+}
+
+TEST(ChildProcessWin32, TheVerdictComesApartFromTheOutput) {
+    const ChildResult result = RunTask({"verdict", {}});
+    ASSERT_EQ(result.outcome, ChildResult::Outcome::Exited) << result.error;
+    ASSERT_TRUE(result.verdict);
+    EXPECT_EQ(*result.verdict, "done");
+    EXPECT_EQ(result.output, "step one\n");
+}
+
+TEST(ChildProcessWin32, TheChildHasTheNullDeviceForItsStandardHandlesAndNoConsole) {
+    const ChildResult result = RunTask({"standard-handles", {}});
+    ASSERT_EQ(result.outcome, ChildResult::Outcome::Exited) << result.error;
+    EXPECT_EQ(result.output, "null null null no console");
 }
 
 TEST(ChildProcessWin32, WorkThatNamesNoTaskIsNotStarted) {

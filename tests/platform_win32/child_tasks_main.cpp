@@ -47,7 +47,7 @@ int Serve(const ChildRequest& request) {
         return 0;
     }
     if (task.name == "big") {
-        request.write(std::string(1 << 20, 'x'));
+        request.write(std::string(1 << 18, 'x'));
         request.write("end");
         return 0;
     }
@@ -71,6 +71,29 @@ int Serve(const ChildRequest& request) {
     if (task.name == "grandchild") {
         StartGrandchild(request);
         SleepForever();
+    }
+    if (task.name == "grandchild-and-exit") {
+        StartGrandchild(request);
+        return 0;
+    }
+    if (task.name == "flood") {
+        const std::string block(4096, 'x');
+        for (;;) request.write(block);
+    }
+    if (task.name == "verdict") {
+        request.write("step one\n");
+        request.write.Verdict("done");
+        return 0;
+    }
+    if (task.name == "standard-handles") {
+        for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+            const HANDLE handle = ::GetStdHandle(which);
+            DWORD mode = 0;
+            const bool null = ::GetFileType(handle) == FILE_TYPE_CHAR && !::GetConsoleMode(handle, &mode);
+            request.write(null ? "null " : "other ");
+        }
+        request.write(::GetConsoleWindow() == nullptr ? "no console" : "a console");
+        return 0;
     }
     return 99;
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -176,4 +177,37 @@ INSTANTIATE_TEST_SUITE_P(
                                      "PT_ProcessMessage, PT_Finalize"}),
     [](const ::testing::TestParamInfo<NotAModuleCase>& param) { return std::string(param.param.label); });
 
+// A bare name is the file in the current folder, not a library of the same name wherever the
+// system would look for one.
+TEST(Validate, ARelativePathIsTheFileInTheCurrentFolder) {
+    const fs::path folder = ScratchDir() / "relative";
+    fs::create_directories(folder);
+    std::ofstream(folder / "libm.so.6") << "not a library\n";
+    const fs::path was = fs::current_path();
+    fs::current_path(folder);
+    const Outcome run = Validate("libm.so.6");
+    fs::current_path(was);
+    EXPECT_EQ(run.exit_code, 2) << run.output;
+    EXPECT_EQ(run.output, "pt-host validate: cannot check " + (folder / "libm.so.6").string() +
+                              ": not a shared library that can be loaded\n");
+}
+
+class ValidateTimeLimit : public ::testing::TestWithParam<double> {};
+
+TEST_P(ValidateTimeLimit, NoClockCanKeepIsRefused) {
+    const Outcome run = Validate(PT_MODULE_PATH, GetParam());
+    EXPECT_EQ(run.exit_code, 2) << run.output;
+    EXPECT_TRUE(run.rows.empty()) << run.output;
+    EXPECT_EQ(run.output.rfind("pt-host validate: the time limit must be a number of seconds up to 3600 (0 or less "
+                               "for the default of 10), not ",
+                               0),
+              0u)
+        << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ValidateTimeLimit,
+                         ::testing::Values(std::numeric_limits<double>::infinity(),
+                                           std::numeric_limits<double>::quiet_NaN(), 1e300, 3600.5));
+
 }  // namespace
+

@@ -4,7 +4,6 @@
 // it is on PATH, else noted as not written) and -record.txt (the record text the host would
 // store, in UTF-8). The panel and the form are reached in-process only; with a loaded module
 // the record text is written and the rest is noted as not available.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,7 +12,7 @@
 
 #include "src/base/win1251.h"
 #include "src/forms/custom_mtf_form.h"
-#include "src/platform/shell_command.h"
+#include "src/platform/program_run.h"
 #include "src/plugin/object_manager.h"
 #include "src/plugin/plugin_descriptor.h"
 #include "src/service/service_mtf.h"
@@ -80,14 +79,16 @@ void TakeSnapshot(ScenarioRun& run, const std::string& name, const std::string& 
         }
         Note(checks, "form", svg.string(), true);
         // Without the converter (as under Wine) the SVG stands alone, and the report says so.
-        if (!platform::ProgramOnPath("rsvg-convert")) {
+        const auto converter = platform::ProgramOnPath("rsvg-convert");
+        if (!converter) {
             Note(checks, "form.png", "not written: rsvg-convert is not on PATH", true);
             return;
         }
+        // Given absolute, so that no path starts with '-' and reads as an option.
         const auto png = folder / (stem + "-form.png");
-        const std::string command =
-            "rsvg-convert -o " + platform::ShellQuoted(png.string()) + " " + platform::ShellQuoted(svg.string());
-        Note(checks, "form.png", png.string(), std::system(command.c_str()) == 0);
+        const platform::ProgramExit converted = platform::RunProgram(
+            *converter, {"-o", std::filesystem::absolute(png, ec).string(), std::filesystem::absolute(svg, ec).string()});
+        Note(checks, "form.png", png.string(), converted.started && converted.exit_code == 0);
     }
 }
 

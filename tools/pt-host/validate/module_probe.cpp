@@ -1,5 +1,5 @@
-// The probe's child loads the module, names each export it lacks on a line of its own and
-// tells by its exit code what it found.
+// The probe's child loads the module and gives its sealed verdict: each export the module
+// lacks on a line of its own; its exit code tells what it found.
 #include "tools/pt-host/validate/module_probe.h"
 
 #include <sstream>
@@ -18,9 +18,9 @@ constexpr int kSomeMissing = 1;
 constexpr int kNotLoadable = 3;
 constexpr int kNonePresent = 4;
 
-std::vector<std::string> MissingNames(const std::string& output) {
+std::vector<std::string> MissingNames(const std::string& verdict) {
     std::vector<std::string> names;
-    std::istringstream lines(output);
+    std::istringstream lines(verdict);
     std::string line;
     const std::string prefix = "missing ";
     while (std::getline(lines, line))
@@ -33,11 +33,16 @@ std::vector<std::string> MissingNames(const std::string& output) {
 int ProbeHere(const std::string& module_path, const platform::ChildWriter& write) {
     write("step loading the module\n");
     std::unique_ptr<ModuleUnderTest> module = ModuleUnderTest::Load(module_path);
-    if (!module) return kNotLoadable;
+    if (!module) {
+        write.Verdict("");
+        return kNotLoadable;
+    }
     const std::vector<std::string> missing = module->MissingEntryPoints();
-    for (const std::string& name : missing) write("missing " + name + "\n");
+    std::string verdict;
+    for (const std::string& name : missing) verdict += "missing " + name + "\n";
     // Left loaded: unloading is the business of the check that times it.
     static_cast<void>(module.release());
+    write.Verdict(verdict);
     if (missing.empty()) return kAllPresent;
     return missing.size() == EntryPointNames().size() ? kNonePresent : kSomeMissing;
 }
@@ -47,11 +52,11 @@ ProbeResult ProbeModule(const std::string& module_path, std::chrono::millisecond
         [&](const platform::ChildWriter& write) { return ProbeHere(module_path, write); }, time_limit,
         ProbeTask(module_path));
     ProbeResult result;
-    if (child.outcome != platform::ChildResult::Outcome::Exited) {
+    if (child.outcome != platform::ChildResult::Outcome::Exited || !child.verdict) {
         result.detail = DescribeLoss(child, time_limit);
         return result;
     }
-    result.missing = MissingNames(child.output);
+    result.missing = MissingNames(*child.verdict);
     switch (child.exit_code) {
     case kAllPresent:
         result.outcome = ProbeOutcome::Ready;

@@ -3,6 +3,8 @@
 #include "tools/pt-host/validate/validate.h"
 
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <filesystem>
 #include <system_error>
 
@@ -19,6 +21,7 @@ namespace {
 constexpr int kAllPassed = 0;
 constexpr int kSomeFailed = 1;
 constexpr int kCannotCheck = 2;
+constexpr double kLongestTimeLimitSeconds = 3600;
 
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string text;
@@ -41,9 +44,13 @@ std::string FileProblem(const std::string& module_path) {
     return {};
 }
 
-std::chrono::milliseconds TimeLimit(const ValidateOptions& options) {
-    const double seconds = options.time_limit_seconds > 0 ? options.time_limit_seconds : ValidateOptions{}.time_limit_seconds;
-    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000.0));
+// The limit for each check; nullopt for one no clock can keep (infinite, not a number, or
+// so large that the deadline would overflow).
+std::optional<std::chrono::milliseconds> TimeLimit(const ValidateOptions& options) {
+    const double seconds = options.time_limit_seconds;
+    if (std::isnan(seconds) || seconds > kLongestTimeLimitSeconds) return std::nullopt;
+    const double chosen = seconds > 0 ? seconds : ValidateOptions{}.time_limit_seconds;
+    return std::chrono::milliseconds(static_cast<long long>(chosen * 1000.0));
 }
 
 CheckRow ExportsRow(const ProbeResult& probe) {
@@ -57,10 +64,22 @@ CheckRow ExportsRow(const ProbeResult& probe) {
 
 }  // namespace
 
-int RunValidate(const std::string& module_path, std::ostream& out, const ValidateOptions& options) {
+int RunValidate(const std::string& given_path, std::ostream& out, const ValidateOptions& options) {
+    const std::optional<std::chrono::milliseconds> time_limit = TimeLimit(options);
+    if (!time_limit) {
+        out << "pt-host validate: the time limit must be a number of seconds up to "
+            << kLongestTimeLimitSeconds << " (0 or less for the default of " << ValidateOptions{}.time_limit_seconds
+            << "), not " << options.time_limit_seconds << "\n";
+        return kCannotCheck;
+    }
+    const std::chrono::milliseconds limit = *time_limit;
+    // A bare name would be looked for where the system looks for libraries (beside the program,
+    // in the system's folders), not in the current folder: the file checked is the file named.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(given_path, error);
+    const std::string module_path = given_path.empty() || error ? given_path : absolute.string();
     if (const std::string problem = FileProblem(module_path); !problem.empty())
         return CannotCheck(out, module_path, problem);
-    const std::chrono::milliseconds limit = TimeLimit(options);
     const ProbeResult probe = ProbeModule(module_path, limit);
     switch (probe.outcome) {
     case ProbeOutcome::NotLoadable:
