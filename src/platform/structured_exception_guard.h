@@ -8,7 +8,8 @@
 // plug-in's state is as the call left it; at an export or a window procedure the plug-in's
 // own frames are skipped, and the caller makes its state sound again.
 //
-// Elsewhere there are no structured exceptions: the work just runs.
+// Elsewhere there are no structured exceptions: the work just runs. A C++ exception passes
+// through CallGuarded everywhere.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,10 @@
 namespace pt::platform {
 
 // 0 when the work returned, otherwise the code of the exception that ended it.
-std::uint32_t CallGuarded(void (*work)(void* context), void* context) noexcept;
+std::uint32_t CallGuarded(void (*work)(void* context), void* context);
 
 template <class Work>
-std::uint32_t CallGuarded(Work& work) noexcept {
+std::uint32_t CallGuarded(Work& work) {
     return CallGuarded([](void* context) { (*static_cast<Work*>(context))(); }, &work);
 }
 

@@ -54,9 +54,10 @@ std::int32_t RequestPaymentType() {
 
 // The host's turn: its own floating-point environment in force while it runs, and a
 // structured exception it raises (a Delphi exception, an access violation in its code)
-// stopped here, its code the answer (0: the host returned `answer`).
+// stopped here, its code the answer (0: the host returned `answer`). A C++ exception of a
+// host linked in with us passes on.
 std::uint32_t CallHost(pt_host_callback callback, std::int32_t payment_type, pt_handle handle, std::int32_t code,
-                       void* record, std::int32_t* result_code, bool& answer) noexcept {
+                       void* record, std::int32_t* result_code, bool& answer) {
     platform::HostFpTurn host_fp;
     auto call = [&] { answer = callback(payment_type, handle, code, record, result_code) != 0; };
     return platform::CallGuarded(call);

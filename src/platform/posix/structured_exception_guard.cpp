@@ -2,7 +2,7 @@
 
 namespace pt::platform {
 
-std::uint32_t CallGuarded(void (*work)(void* context), void* context) noexcept {
+std::uint32_t CallGuarded(void (*work)(void* context), void* context) {
     work(context);
     return 0;
 }

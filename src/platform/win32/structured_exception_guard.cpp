@@ -66,13 +66,19 @@ void SetCurrentFrame(void* frame) { asm volatile("movl %0, %%fs:0" : : "r"(frame
 
 }  // namespace
 
-[[gnu::noinline]] std::uint32_t CallGuarded(void (*work)(void* context), void* context) noexcept {
+[[gnu::noinline]] std::uint32_t CallGuarded(void (*work)(void* context), void* context) {
     Registration registration{};
     registration.handler = reinterpret_cast<void*>(&pt_guard_handler);
     registration.next = static_cast<Registration*>(CurrentFrame());
     if (__builtin_setjmp(registration.resume) == 0) {
         SetCurrentFrame(&registration);
-        work(context);
+        try {
+            work(context);
+        } catch (...) {
+            // A C++ exception passes on, through a chain without our frame.
+            SetCurrentFrame(registration.next);
+            throw;
+        }
         SetCurrentFrame(registration.next);
         return 0;
     }
