@@ -1,9 +1,11 @@
 // The exception frame of a 32-bit Windows thread: a registration record on the stack, linked
 // in at fs:0. The handler takes any exception that reaches it (not an unwinding pass), lets
 // the system unwind the frames above (RtlUnwind calls their handlers and unlinks them), and
-// jumps back to where CallGuarded set out, with the code. GCC's own setjmp pair keeps only
-// the frame and stack pointers and the resume point, which is all the jump needs.
+// has the thread resume where CallGuarded set out, with the code. GCC's own setjmp keeps
+// only the frame and stack pointers and the resume point, which is all the resumption needs.
 #include <windows.h>
+
+#include <cstdint>
 
 #include "src/platform/structured_exception_guard.h"
 
@@ -48,12 +50,18 @@ asm(".text\n"
     "    popl %ebp\n"
     "    ret $8\n");
 
-extern "C" EXCEPTION_DISPOSITION __cdecl pt_guard_handler(EXCEPTION_RECORD* record, void* frame, CONTEXT*, void*) {
+// The system resumes the thread where CallGuarded set out, from the frame, resume point and
+// stack pointer GCC's setjmp kept, with everything else of the thread's as the system keeps it.
+extern "C" EXCEPTION_DISPOSITION __cdecl pt_guard_handler(EXCEPTION_RECORD* record, void* frame, CONTEXT* context,
+                                                          void*) {
     if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) return ExceptionContinueSearch;
     auto* registration = static_cast<Registration*>(frame);
     registration->code = record->ExceptionCode;
     pt_unwind_to(frame, record);
-    __builtin_longjmp(registration->resume, 1);
+    context->Ebp = DWORD(reinterpret_cast<std::uintptr_t>(registration->resume[0]));
+    context->Eip = DWORD(reinterpret_cast<std::uintptr_t>(registration->resume[1]));
+    context->Esp = DWORD(reinterpret_cast<std::uintptr_t>(registration->resume[2]));
+    return ExceptionContinueExecution;
 }
 
 void* CurrentFrame() {
