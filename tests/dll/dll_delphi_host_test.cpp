@@ -57,10 +57,9 @@ void CheckState(const std::string& where) {
                                " mxcsr " + Hex(state.mxcsr));
 }
 
-void RaiseFromHost(DWORD code) {
-    if (code == EXCEPTION_ACCESS_VIOLATION) *reinterpret_cast<volatile int*>(std::uintptr_t(16)) = 1;
-    RaiseException(code, EXCEPTION_NONCONTINUABLE, 0, nullptr);
-}
+// The access violation is raised, not a fault: under Wine through qemu-i386 a fault in a
+// program with more than one thread is dispatched with another thread's state.
+void RaiseFromHost(DWORD code) { RaiseException(code, EXCEPTION_NONCONTINUABLE, 0, nullptr); }
 
 std::uint8_t PT_CALL HostCallback(std::int32_t type, pt_handle handle, std::int32_t code, void* record,
                                   std::int32_t* result_code) {
@@ -243,8 +242,7 @@ TEST_F(DllDelphiHost, AHostThatRaisesAtAnyRequestOfAnOrderLeavesAUsableModule) {
             EXPECT_TRUE(Stop());
         }
     }
-    // Each raise logged once. (This Wine names a fault of the host's code as it likes: the
-    // lines are counted, not their codes.)
+    // Each raise logged once.
     const std::string added = log.Added();
     std::size_t lines = 0;
     for (std::size_t at = added.find("structured exception 0x"); at != std::string::npos;

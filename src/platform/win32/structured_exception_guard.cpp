@@ -1,8 +1,8 @@
 // The exception frame of a 32-bit Windows thread: a registration record on the stack, linked
-// in at fs:0. The handler takes any exception that reaches it (not an unwinding pass), lets
-// the system unwind the frames above (RtlUnwind calls their handlers and unlinks them), and
-// has the thread resume where CallGuarded set out, with the code. GCC's own setjmp keeps
-// only the frame and stack pointers and the resume point, which is all the resumption needs.
+// in at fs:0. The handler takes any exception that reaches it (not an unwinding pass), unwinds
+// the frames above (their handlers are called and unlinked), and jumps back to where
+// CallGuarded set out, with the code. GCC's own setjmp pair keeps only the frame and stack
+// pointers and the resume point, which is all the jump needs.
 #include <windows.h>
 
 #include <cstdint>
@@ -24,44 +24,35 @@ struct Registration {
     volatile DWORD code;
 };
 
-// RtlUnwind, with every register the compiler keeps across a call kept across it: Windows
-// restores them from its own context before it returns, which is not ours.
-extern "C" void __stdcall pt_unwind_to(void* frame, EXCEPTION_RECORD* record);
-asm(".text\n"
-    ".globl _pt_unwind_to@8\n"
-    "_pt_unwind_to@8:\n"
-    "    pushl %ebp\n"
-    "    movl %esp, %ebp\n"
-    "    pushl %ebx\n"
-    "    pushl %esi\n"
-    "    pushl %edi\n"
-    "    pushl %ebp\n"
-    "    pushl $0\n"
-    "    pushl 12(%ebp)\n"
-    "    pushl $1f\n"
-    "    pushl 8(%ebp)\n"
-    "    call _RtlUnwind@16\n"
-    "1:\n"
-    "    popl %ebp\n"
-    "    popl %edi\n"
-    "    popl %esi\n"
-    "    popl %ebx\n"
-    "    movl %ebp, %esp\n"
-    "    popl %ebp\n"
-    "    ret $8\n");
+using Handler = EXCEPTION_DISPOSITION(__cdecl*)(EXCEPTION_RECORD*, void*, CONTEXT*, void*);
 
-// The system resumes the thread where CallGuarded set out, from the frame, resume point and
-// stack pointer GCC's setjmp kept, with everything else of the thread's as the system keeps it.
+void* CurrentFrame();
+void SetCurrentFrame(void* frame);
+
+// Unwinds the frames above ours as RtlUnwind does (each handler called once more, told it is
+// unwinding, then unlinked), without RtlUnwind itself: that ends by loading a whole thread
+// context, segment registers among them, which Wine under qemu-i386 may load with another
+// thread's base. Nothing here touches a segment register.
+void UnwindTo(Registration* target, EXCEPTION_RECORD* record, CONTEXT* context) {
+    record->ExceptionFlags |= EXCEPTION_UNWINDING;
+    for (auto* frame = static_cast<Registration*>(CurrentFrame());
+         frame && frame != target && frame != reinterpret_cast<Registration*>(-1); frame = frame->next) {
+        void* dispatcher = nullptr;
+        reinterpret_cast<Handler>(frame->handler)(record, frame, context, &dispatcher);
+        SetCurrentFrame(frame->next);
+    }
+    SetCurrentFrame(target);
+}
+
+// The thread goes on where CallGuarded set out, from the frame, resume point and stack
+// pointer GCC's setjmp kept.
 extern "C" EXCEPTION_DISPOSITION __cdecl pt_guard_handler(EXCEPTION_RECORD* record, void* frame, CONTEXT* context,
                                                           void*) {
     if (record->ExceptionFlags & (EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND)) return ExceptionContinueSearch;
     auto* registration = static_cast<Registration*>(frame);
     registration->code = record->ExceptionCode;
-    pt_unwind_to(frame, record);
-    context->Ebp = DWORD(reinterpret_cast<std::uintptr_t>(registration->resume[0]));
-    context->Eip = DWORD(reinterpret_cast<std::uintptr_t>(registration->resume[1]));
-    context->Esp = DWORD(reinterpret_cast<std::uintptr_t>(registration->resume[2]));
-    return ExceptionContinueExecution;
+    UnwindTo(registration, record, context);
+    __builtin_longjmp(registration->resume, 1);
 }
 
 void* CurrentFrame() {
