@@ -41,7 +41,7 @@ LogState& State() {
 
 // Said once, as the first line, when the log is not beside the host executable.
 constexpr std::string_view kBesideTheModule =
-    "Путь к программе не записать в Windows-1251: журнал ведётся в папке модуля, сервер журнала не используется"_w1251;
+    "Путь к программе не определён: журнал ведётся в папке модуля, сервер журнала не используется"_w1251;
 
 // The log server the host's ini file names for this module; empty when it names none or the
 // host's path is unknown (an ini file of no folder would be looked for in the current one).
