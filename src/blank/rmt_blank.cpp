@@ -7,6 +7,7 @@
 #include "src/plugin/host_requests.h"
 #include "src/plugin/message_record.h"
 #include "src/platform/clock.h"
+#include "src/base/html_text.h"
 #include "src/base/win1251.h"
 
 namespace pt::blank {
@@ -174,8 +175,10 @@ void tRMTBlank::ResolveNumber(const std::string& number, std::string& first, std
 std::int32_t tRMTBlank::GetNumberKind(const std::string&) { return 0; }
 std::int32_t tRMTBlank::GetReserved117() { return 0; }
 
+std::string tRMTBlank::ErrorDisplayText() const { return base::EscapeHtmlText(ErrorText); }
+
 void tRMTBlank::ShowErrorText() {
-    if (!ErrorText.empty()) SendDisplayText(ErrorText);
+    if (!ErrorText.empty()) SendDisplayText(ErrorDisplayText());
 }
 
 }  // namespace pt::blank

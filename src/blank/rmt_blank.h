@@ -207,6 +207,9 @@ public:
 
     // The form this blank is shown in; nil when it is not the one shown.
     tBlankForm* ShownForm();
+    // The error text as the display text carries it: that text is HTML (the account panel
+    // goes the same way), and an error text, the host's tariff texts among them, is plain.
+    std::string ErrorDisplayText() const;
 
     // ---- Fields, in order ----
     pt_handle SessionHandle;

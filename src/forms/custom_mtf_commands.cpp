@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "src/base/cp1251_literal.h"
+#include "src/base/html_text.h"
 #include "src/blank/rmt_blank.h"
 #include "src/forms/custom_mtf_form.h"
 #include "src/forms/timed_dialog.h"
@@ -101,7 +102,7 @@ void TfmCustomMTF::AttachCurrentCall(char letter) {
     plugin::tRMTSession* current = plugin::GetCurrentSession();
     plugin::tRMTCall* call = current ? current->GetActiveCall() : nullptr;
     if (!call) {
-        blank->SendDisplayText(std::string("Не указан вызов для привязки!"_w1251));
+        blank->SendDisplayText(base::EscapeHtmlText("Не указан вызов для привязки!"_w1251));
         return;
     }
     if (!blank->IsLetterFree(letter)) {

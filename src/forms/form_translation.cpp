@@ -22,6 +22,15 @@ namespace {
 
 constexpr int kDefaultCharset = 1;
 
+// The properties that hold what the operator reads. Anything else (a component's name, an
+// edit mask) is how the form works, not a text to translate, and is never taken from the file.
+constexpr std::string_view kDisplayTextProperties[] = {"Caption", "Text", "Items", "Lines", "Tabs"};
+
+bool IsDisplayText(const ui::PropertyInfo& property) {
+    return std::find(std::begin(kDisplayTextProperties), std::end(kDisplayTextProperties), property.name) !=
+           std::end(kDisplayTextProperties);
+}
+
 // Closes the translation file however the translation ends.
 struct TranslationFileCloser {
     TranslationFileCloser() = default;
@@ -65,7 +74,7 @@ void ApplyListValue(ui::Component& component, const ui::PropertyInfo& property, 
 
 void ApplyPropertyValue(ui::Component& component, std::string_view propertyName, std::string_view value) {
     const ui::PropertyInfo* property = component.Class().FindProperty(propertyName);
-    if (!property) return;
+    if (!property || !IsDisplayText(*property)) return;
     try {
         if (property->kind == ui::PropertyKind::Text) property->Set(component, std::string(value));
         else if (property->kind == ui::PropertyKind::StringList) ApplyListValue(component, *property, value);

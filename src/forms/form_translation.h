@@ -23,12 +23,13 @@ void TranslateForm(ui::Form* form, std::optional<std::string_view> section = std
 // Sets one translated value on `component`:
 // - a list view takes only LVCOLUMNS (letter case significant): its column captions, and
 //   a status bar only SBPANELS: its panel texts; each from the comma list in the value;
-// - anything else takes a property found by name (letter case ignored): a text property
-//   is set to the value; a string-list property of a memo, combo box (its selected index
-//   kept), list box, tab set or radio group has item i replaced by comma-list item i.
+// - anything else takes a display-text property found by name (letter case ignored):
+//   Caption or Text is set to the value; Items, Lines or Tabs of a memo, combo box (its
+//   selected index kept), list box, tab set or radio group has item i replaced by
+//   comma-list item i. Other properties (Name, EditMask and the like) are never set.
 // Lists are never extended or shortened: items beyond the control's are dropped, items the
-// value lacks keep their text. Unknown names, other kinds and values that cannot be set are
-// ignored.
+// value lacks keep their text. Unknown names, other properties and values that cannot be set
+// are ignored.
 void ApplyValue(ui::Component& component, std::string_view propertyName, std::string_view value);
 
 }  // namespace pt::forms

@@ -73,6 +73,15 @@ std::string ModulePath() {
     return SystemModulePath();
 }
 
+std::string ModuleFileName() {
+    {
+        HostOverride& o = ModuleOverride();
+        std::lock_guard guard(o.mutex);
+        if (!o.path.empty()) return ExtractFileName(o.path);
+    }
+    return SystemModuleFileName();
+}
+
 void SetModulePathForTesting(std::string path) {
     HostOverride& o = ModuleOverride();
     std::lock_guard guard(o.mutex);

@@ -24,14 +24,18 @@ std::string ExtractFileName(std::string_view path);
 // includes its dot; appended when the file name has no dot.
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 
-// Full path of the program that loaded us.
+// Full path of the program that loaded us; empty when it cannot be said exactly in the
+// system's form (on Windows, a folder name with a character Windows-1251 lacks).
 std::string HostExecutablePath();
 // Makes HostExecutablePath answer the given path; an empty path restores the real one.
 void SetHostExecutablePathForTesting(std::string path);
 
-// Full path of the module holding this code (the plug-in, or a test program that links it).
+// Full path of the module holding this code (the plug-in, or a test program that links it);
+// empty as HostExecutablePath is.
 std::string ModulePath();
-// Makes ModulePath answer the given path; an empty path restores the real one.
+// The module's file name alone: known even when its folder cannot be said.
+std::string ModuleFileName();
+// Makes ModulePath and ModuleFileName answer the given path; an empty path restores the real one.
 void SetModulePathForTesting(std::string path);
 
 }  // namespace pt::platform

@@ -7,5 +7,6 @@ namespace pt::platform {
 
 std::string SystemHostExecutablePath();
 std::string SystemModulePath();
+std::string SystemModuleFileName();
 
 }  // namespace pt::platform

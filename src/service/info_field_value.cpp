@@ -9,7 +9,7 @@
 #include "src/base/format_date_time.h"
 #include "src/base/format_float.h"
 #include "src/base/win1251.h"
-#include "src/service/html_text.h"
+#include "src/base/html_text.h"
 
 namespace pt::service {
 
@@ -29,14 +29,14 @@ tInfoFieldValue FormatData(std::string_view format, std::span<const FormatArg> a
     tInfoFieldValue value;
     value.Text = base::Format(format, args);
     bool escape = false;
-    for (const FormatArg& arg : args) escape = escape || (arg.IsText() && NeedsHtmlEscape(arg.AsText()));
+    for (const FormatArg& arg : args) escape = escape || (arg.IsText() && base::NeedsHtmlEscape(arg.AsText()));
     if (!escape) {
         value.Html = value.Text;
         return value;
     }
     std::vector<FormatArg> escaped;
     escaped.reserve(args.size());
-    for (const FormatArg& arg : args) escaped.push_back(arg.IsText() ? FormatArg(EscapeHtmlText(arg.AsText())) : arg);
+    for (const FormatArg& arg : args) escaped.push_back(arg.IsText() ? FormatArg(base::EscapeHtmlText(arg.AsText())) : arg);
     value.Html = base::Format(format, escaped);
     return value;
 }

@@ -6,7 +6,7 @@
 
 #include "src/base/string_list.h"
 #include "src/base/win1251.h"
-#include "src/service/html_text.h"
+#include "src/base/html_text.h"
 #include "src/service/info_placeholder.h"
 
 namespace pt::service {
@@ -104,7 +104,7 @@ std::string FillInfoTemplateFromValues(std::string_view text, const base::String
     const std::unordered_map<std::string, std::string_view> index = IndexByName(values);
     return Substitute(text, [&](const tInfoPlaceholder& placeholder, std::string& out) {
         const auto found = index.find(base::UpperCase(placeholder.Name));
-        if (found != index.end()) out.append(EscapeHtmlText(found->second));
+        if (found != index.end()) out.append(base::EscapeHtmlText(found->second));
     });
 }
 

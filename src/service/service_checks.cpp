@@ -80,7 +80,7 @@ bool tServiceMTF::CanExecute() {
 bool tServiceMTF::Execute() {
     ErrorText.clear();
     if (GetAccountState() != kAccessActive && !Authorize(true) && GetAccountState() == kAccessNone) {
-        SetDisplayText(ErrorText);
+        SetDisplayText(ErrorDisplayText());
         ShowErrorText();
     }
     if (GetAccountState() != kAccessActive) return false;

@@ -117,7 +117,7 @@ void tServiceMTF::SetDestPhones(const std::string& text) {
 
     if (GetAccountState() == blank::tBlankTarSession::kAccessNone && !Authorize(false)) {
         if (!DestPhones.empty()) {
-            SetDisplayText(ErrorText);
+            SetDisplayText(ErrorDisplayText());
             SendDisplayText(GetDisplayText());
         } else {
             SetDisplayText(std::string());

@@ -82,7 +82,7 @@ void tServiceMTF::OnCreated(bool restored) {
         }
         AddHistory(*this, OperatorLine("Взят оператором "_w1251, GetCurrentOperator()));
         if (GetAccountState() == kAccessNone && !Authorize(false)) {
-            SetDisplayText(ErrorText);
+            SetDisplayText(ErrorDisplayText());
             ShowErrorText();
         }
     } else {

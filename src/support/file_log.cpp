@@ -11,9 +11,14 @@
 namespace pt::support {
 namespace {
 
+constexpr std::string_view kLineBreak = "\r\n";
+// Room for the stamp and the text: the line break always fits, so a long line never runs
+// into the next one.
+constexpr std::size_t kMaxContentBytes = tFileLog::kMaxLineBytes - kLineBreak.size();
+
 // Appends as much of the piece as the line still has room for.
 void AppendCapped(std::string& line, std::string_view piece) {
-    const std::size_t room = tFileLog::kMaxLineBytes - std::min(line.size(), tFileLog::kMaxLineBytes);
+    const std::size_t room = kMaxContentBytes - std::min(line.size(), kMaxContentBytes);
     line.append(piece.substr(0, room));
 }
 
@@ -22,7 +27,7 @@ std::string BuildLine(std::string_view text, bool stamped) {
     line.reserve(tFileLog::kMaxLineBytes);
     if (stamped) AppendCapped(line, base::FormatDateTime("hh:nn:ss.zzz ", platform::Now()));
     AppendCapped(line, text);
-    AppendCapped(line, "\r\n");
+    line.append(kLineBreak);
     return line;
 }
 

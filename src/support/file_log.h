@@ -11,7 +11,8 @@ namespace pt::support {
 
 class tFileLog : public tCustomLog {
 public:
-    // Longest line written, line break and time stamp included; a longer one loses its end.
+    // Longest line written, line break and time stamp included; a longer one loses the end
+    // of its text, never its line break.
     static constexpr std::size_t kMaxLineBytes = 8191;
 
     explicit tFileLog(std::string fileName);

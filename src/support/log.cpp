@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "src/base/cp1251_literal.h"
 #include "src/base/format.h"
 #include "src/base/ini_file.h"
 #include "src/platform/files.h"
@@ -38,8 +39,14 @@ LogState& State() {
     return state;
 }
 
-// The log server the host's ini file names for this module; empty when it names none.
+// Said once, as the first line, when the log is not beside the host executable.
+constexpr std::string_view kBesideTheModule =
+    "Путь к программе не определён: журнал ведётся в папке модуля, сервер журнала не используется"_w1251;
+
+// The log server the host's ini file names for this module; empty when it names none or the
+// host's path is unknown (an ini file of no folder would be looked for in the current one).
 std::string ReadServerName(const std::string& hostPath, const std::string& moduleName) {
+    if (hostPath.empty()) return std::string();
     const std::string iniPath = platform::ChangeFileExt(hostPath, ".ini");
     if (!platform::FileExists(iniPath)) return std::string();
     const std::optional<std::string> text = platform::ReadWholeFile(iniPath);
@@ -47,14 +54,19 @@ std::string ReadServerName(const std::string& hostPath, const std::string& modul
     return base::IniFile::FromText(*text).ReadString(kDebugSection, moduleName, "");
 }
 
+// Beside the host executable; beside the module when the host's path is unknown; nowhere
+// when neither is (no folder is guessed, the current one least of all).
 std::unique_ptr<tUniLog> MakeLog(LogState& s) {
     const std::string hostPath = platform::HostExecutablePath();
+    const std::string& folderOf = hostPath.empty() ? platform::ModulePath() : hostPath;
     s.exeName = platform::ExtractFileName(hostPath);
-    s.moduleName = platform::ExtractFileName(platform::ModulePath());
-    if (s.moduleName.empty()) return nullptr;
-    std::string pattern = base::Format(kNamePattern, platform::ExtractFilePath(hostPath), s.moduleName);
+    s.moduleName = platform::ModuleFileName();
+    if (s.moduleName.empty() || folderOf.empty()) return nullptr;
+    std::string pattern = base::Format(kNamePattern, platform::ExtractFilePath(folderOf), s.moduleName);
     const std::string server = ReadServerName(hostPath, s.moduleName);
-    return std::make_unique<tUniLog>(std::move(pattern), server, s.exeName, s.moduleName);
+    auto log = std::make_unique<tUniLog>(std::move(pattern), server, s.exeName, s.moduleName);
+    if (hostPath.empty()) log->WriteLine(kBesideTheModule);
+    return log;
 }
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace pt::support {
 bool Log(std::string_view text);
 
 // Creates the log beside the host executable (or connects to the log server that the host's
-// ini file names for this module); does nothing when the log exists. A failure leaves no log.
+// ini file names for this module); beside the module, saying so in its first line, when the
+// host's path is unknown; no log when neither is. Does nothing when the log exists. A
+// failure leaves no log.
 void CreateLog();
 
 // Closes the log; later lines go nowhere until the next CreateLog.

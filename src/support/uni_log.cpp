@@ -10,8 +10,14 @@ namespace {
 
 std::unique_ptr<platform::DynamicLibrary> LoadClientLibrary() {
     if (auto library = platform::DynamicLibrary::Load(tUniLog::kClientLibraryName)) return library;
-    return platform::DynamicLibrary::Load(platform::ExtractFilePath(platform::HostExecutablePath()) +
-                                          tUniLog::kClientLibraryName);
+#if defined(_WIN32)
+    // The plain name's search already covers the host's folder, by the system's own path of it.
+    return nullptr;
+#else
+    // dlopen does not look beside the program.
+    const std::string folder = platform::ExtractFilePath(platform::HostExecutablePath());
+    return folder.empty() ? nullptr : platform::DynamicLibrary::Load(folder + tUniLog::kClientLibraryName);
+#endif
 }
 
 template <typename Function>

@@ -21,8 +21,9 @@ using tLogClientSend = std::uint8_t(PT_CALL*)(double stamp, const char* exe, con
 
 class tUniLog : public tTimeSeparatedFileLog {
 public:
-    // The client library's plain name: found through the system's library search, then
-    // beside the host executable.
+    // The client library's plain name: found through the system's library search (on
+    // Windows the host executable's folder and the system folder), then, elsewhere, beside
+    // the host executable.
     static const char* const kClientLibraryName;
     // Handed to the client's DLL_Initialize with the server name.
     static constexpr std::int32_t kClientTimeout = 500;

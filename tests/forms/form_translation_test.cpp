@@ -10,6 +10,7 @@
 #include "src/ui/label.h"
 #include "src/ui/list_box.h"
 #include "src/ui/list_view.h"
+#include "src/ui/masked_edit.h"
 #include "src/ui/memo.h"
 #include "tests/forms/forms_fixture.h"
 
@@ -53,6 +54,9 @@ object fmTest: Form
   end
   object edName: Edit
     Text = "ввод"
+  end
+  object meDate: MaskEdit
+    EditMask = "!99/99/9999;1; "
   end
   object pnlInner: Panel
     Font.Charset = 1
@@ -163,6 +167,22 @@ TEST_F(FormTranslationTest, TextPropertiesOfTheFormAndItsComponentsAreSet) {
     EXPECT_NE(title.Width(), 500);
     EXPECT_TRUE(title.Visible());
     EXPECT_EQ(automation.State("fmTest.edName").text, "\tотступ"_w1251);
+}
+
+// Only what the operator reads is translated: a name or an edit mask is how the form works.
+TEST_F(FormTranslationTest, PropertiesThatAreNotDisplayTextsAreSkipped) {
+    Translate(
+        "[fmTest]\n"
+        "Name=fmOther\n"
+        "lblTitle.Name=lblOther\n"
+        "meDate.EditMask=\"!99:99;1; \"\n"
+        "meDate.editmask=99\n"
+        "lblTitle.Caption=taken\n");
+    EXPECT_EQ(form->Name(), "fmTest");
+    EXPECT_NE(form->FindComponent("lblTitle"), nullptr);
+    EXPECT_EQ(form->FindComponent("lblOther"), nullptr);
+    EXPECT_EQ(form->Get<ui::MaskEdit>("meDate").GetEditMask(), "!99/99/9999;1; ");
+    EXPECT_EQ(Caption("lblTitle"), "taken") << "the lines after the skipped ones still count";
 }
 
 TEST_F(FormTranslationTest, CommonCharSetGoesToTheFormAndTheControlsPlacedOnIt) {

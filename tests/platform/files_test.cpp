@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -80,19 +83,92 @@ TEST_F(FilesTest, AppendFailsWhereNoFileCanBe) {
     EXPECT_FALSE(AppendToFile("", "x"));
 }
 
-#if !defined(_WIN32)
-TEST_F(FilesTest, AppendGivesUpWhileAnotherWriterHoldsTheFileButReadersMayRead) {
-    Write("shared.log", "kept");
-    const int other = ::open(Path("shared.log").c_str(), O_WRONLY);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+// Another program appending to the same file, as a second instance of the log does: it
+// holds the file open for writing (locked, on Linux) and, unless told to share, shut to
+// other writers.
+class OtherWriter {
+public:
+    OtherWriter(const std::string& path, bool sharesWriting) {
+#if defined(_WIN32)
+        const DWORD share = FILE_SHARE_READ | (sharesWriting ? FILE_SHARE_WRITE : 0);
+        handle_ = ::CreateFileW(fs::path(path).wstring().c_str(), FILE_APPEND_DATA, share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+        open_ = handle_ != INVALID_HANDLE_VALUE;
+#else
+        (void)sharesWriting;
+        fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND);
+        open_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+#endif
+    }
+    ~OtherWriter() { Close(); }
+    OtherWriter(const OtherWriter&) = delete;
+    OtherWriter& operator=(const OtherWriter&) = delete;
 
-    EXPECT_FALSE(AppendToFile(Path("shared.log"), "lost"));
-    EXPECT_EQ(ReadWholeFile(Path("shared.log")), "kept");
+    bool IsOpen() const { return open_; }
+    bool Append(const std::string& bytes) {
+#if defined(_WIN32)
+        DWORD written = 0;
+        return ::WriteFile(handle_, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size();
+#else
+        return ::write(fd_, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+#endif
+    }
+    void Close() {
+#if defined(_WIN32)
+        if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+#else
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+#endif
+    }
 
-    ::close(other);
-    EXPECT_TRUE(AppendToFile(Path("shared.log"), "+later"));
-    EXPECT_EQ(ReadWholeFile(Path("shared.log")), "kept+later");
+private:
+    bool open_ = false;
+#if defined(_WIN32)
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+    int fd_ = -1;
+#endif
+};
+
+TEST_F(FilesTest, AppendGoesOnWhileAnotherWriterHoldsTheFileAndNeitherLosesALine) {
+    Write("shared.log", "kept\r\n");
+    OtherWriter other(Path("shared.log"), true);
+    ASSERT_TRUE(other.IsOpen());
+    std::string longLine(20000, 'y');
+    longLine += "\r\n";
+
+    EXPECT_TRUE(AppendToFile(Path("shared.log"), "ours\r\n"));
+    ASSERT_TRUE(other.Append("theirs\r\n"));
+    EXPECT_TRUE(AppendToFile(Path("shared.log"), longLine));
+    ASSERT_TRUE(other.Append("theirs again\r\n"));
+
+    std::string expected = "kept\r\nours\r\ntheirs\r\n";
+    expected += longLine;
+    expected += "theirs again\r\n";
+    EXPECT_EQ(ReadWholeFile(Path("shared.log")), expected);
+}
+
+#if defined(_WIN32)
+TEST_F(FilesTest, AppendWaitsBrieflyForAWriterThatSharesNothing) {
+    Write("held.log", "kept\r\n");
+    {
+        OtherWriter brief(Path("held.log"), false);
+        ASSERT_TRUE(brief.IsOpen());
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            brief.Close();
+        });
+        EXPECT_TRUE(AppendToFile(Path("held.log"), "after a moment\r\n"));
+        release.join();
+    }
+    EXPECT_EQ(ReadWholeFile(Path("held.log")), "kept\r\nafter a moment\r\n");
+
+    OtherWriter holding(Path("held.log"), false);
+    ASSERT_TRUE(holding.IsOpen());
+    EXPECT_FALSE(AppendToFile(Path("held.log"), "lost\r\n")) << "a writer that never lets go is not waited for";
+    EXPECT_EQ(ReadWholeFile(Path("held.log")), "kept\r\nafter a moment\r\n");
 }
 #endif
 

@@ -207,6 +207,13 @@ TEST_F(ServicePanel, ACurrencyNameCannotInjectMarkupButStaysPlainInTheValues) {
     EXPECT_EQ(values.Value("Account_Currency"), "<b><img src=x onerror=\"alert(1)\"></b>");
 }
 
+TEST_F(ServicePanel, ACurrencyNameCannotLeaveAnAttributeQuotedEitherWay) {
+    in.AccountCurrencyName = "x' onmouseover='alert(1)\" onclick=\"alert(2)";
+    EXPECT_EQ(Build("<b title='%Account_Currency' class=\"%Account_Currency\">"),
+              "<b title='x&#39; onmouseover=&#39;alert(1)&quot; onclick=&quot;alert(2)' "
+              "class=\"x&#39; onmouseover=&#39;alert(1)&quot; onclick=&quot;alert(2)\">");
+}
+
 TEST_F(ServicePanel, ABadFormatOrDateGivesAnEmptyValueOnly) {
     in.AccountInfo->HasLastService = true;
     in.AccountInfo->LastServiceTime = 1e300;

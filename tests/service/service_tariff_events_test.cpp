@@ -847,5 +847,15 @@ TEST_F(TariffEventsTest, RefusalsAtEveryStepLeaveAConsistentSideB) {
     EXPECT_TRUE(DisplayTexts().empty());
 }
 
+// The display text is HTML (the account panel goes there too); the host's error text is not.
+TEST_F(TariffEventsTest, TheHostsTariffErrorTextShowsAsTextNeverAsMarkup) {
+    tariff.error_text = "<img src=x onerror='alert(1)'> & \"more\"";
+    tariff.open_status = 2;
+    EXPECT_FALSE(Connect(kCallB));
+    EXPECT_EQ(blank->ErrorText, tariff.error_text) << "the blank keeps the text as the host gave it";
+    EXPECT_EQ(DisplayTexts(), std::vector<std::string>{
+                                  "&lt;img src=x onerror=&#39;alert(1)&#39;&gt; &amp; &quot;more&quot;"});
+}
+
 }  // namespace
 }  // namespace pt::service::testing

@@ -32,26 +32,27 @@ TEST_F(FileLogTest, WriteRawHasNoStamp) {
     EXPECT_EQ(Read(File()), "raw text\r\n\r\n");
 }
 
-TEST_F(FileLogTest, LineIsCutAt8191BytesLineBreakIncluded) {
+TEST_F(FileLogTest, LongLineIsCutAt8191BytesButKeepsItsLineBreak) {
     struct Case {
         bool stamped;
         std::size_t textLength;
-        std::string_view expectedEnd;
     };
-    // A stamp takes 13 bytes.
+    // A stamp takes 13 bytes; 8189 bytes of text and stamp leave room for CR LF.
     const Case cases[] = {
-        {false, 8189, "x\r\n"}, {false, 8190, "x\r"}, {false, 8191, "x"}, {false, 9000, "x"},
-        {true, 8176, "x\r\n"},  {true, 8177, "x\r"},  {true, 9000, "x"},
+        {false, 8188}, {false, 8189}, {false, 8190}, {false, 8191}, {false, 9000},
+        {true, 8175},  {true, 8176},  {true, 8177},  {true, 8178},  {true, 9000},
     };
     for (const Case& c : cases) {
         const std::string name = File("cut_" + std::to_string(c.stamped) + "_" + std::to_string(c.textLength));
         tFileLog log(name);
         const std::string text(c.textLength, 'x');
         ASSERT_TRUE(c.stamped ? log.WriteLine(text) : log.WriteRaw(text));
+        // The next line starts a line of its own.
+        ASSERT_TRUE(log.WriteRaw("next"));
         const std::string written = Read(name).value_or("");
-        const std::size_t expectedSize = std::min<std::size_t>(8191, c.textLength + 2 + (c.stamped ? 13 : 0));
-        EXPECT_EQ(written.size(), expectedSize) << name;
-        EXPECT_TRUE(written.ends_with(c.expectedEnd)) << name;
+        const std::size_t firstSize = std::min<std::size_t>(8191, c.textLength + 2 + (c.stamped ? 13 : 0));
+        ASSERT_EQ(written.size(), firstSize + 6) << name;
+        EXPECT_EQ(written.substr(firstSize - 3), "x\r\nnext\r\n") << name;
         if (c.stamped) {
             EXPECT_TRUE(written.starts_with("09:15:02.345 x")) << name;
         }

@@ -17,6 +17,7 @@
 #include "src/platform/clock.h"
 #include "src/platform/files.h"
 #include "src/platform/paths.h"
+#include "src/platform/system_paths.h"
 #include "src/support/uni_log.h"
 
 namespace pt::support::testing {
@@ -39,6 +40,8 @@ protected:
         platform::UseSystemClock();
         platform::SetHostExecutablePathForTesting("");
         fs::remove_all(host_);
+        std::error_code ignored;
+        if (!installed_.empty()) fs::remove(installed_, ignored);
     }
 
     static void SetTime(int y, int m, int d, int h, int n, int s, int ms) {
@@ -58,9 +61,15 @@ protected:
     }
     std::optional<std::string> Read(const std::string& path) const { return platform::ReadWholeFile(path); }
 
-    // Puts the fake log-server client beside the host executable.
-    void InstallClientLibrary(const std::string& from = PT_FAKE_LOG_CLIENT) const {
+    // Puts the fake log-server client beside the host executable. On Windows the system's
+    // search finds it beside the real one, this test program, whatever path the test gives
+    // the host: it goes there too, and is taken away again after the test.
+    void InstallClientLibrary(const std::string& from = PT_FAKE_LOG_CLIENT) {
         fs::copy_file(from, host_ / tUniLog::kClientLibraryName, fs::copy_options::overwrite_existing);
+#if defined(_WIN32)
+        installed_ = fs::path(platform::SystemHostExecutablePath()).parent_path() / tUniLog::kClientLibraryName;
+        fs::copy_file(from, installed_, fs::copy_options::overwrite_existing);
+#endif
     }
     // The server name that makes the fake client behave as `mode` and keep its journal here.
     std::string ServerName(const std::string& mode) const { return mode + "@" + Journal(); }
@@ -78,6 +87,7 @@ protected:
     }
 
     fs::path host_;
+    fs::path installed_;  // the client placed beside the test program, to take away
 };
 
 }  // namespace pt::support::testing

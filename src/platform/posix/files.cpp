@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,11 +65,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 bool AppendToFile(const std::string& path, std::string_view bytes) {
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    // Opened for appending, each write lands at the end as a whole: other writers of the
+    // file need no lock, and their lines and ours never interleave.
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
     if (file.get() < 0) return false;
-    // Readers do not lock; a second writer does, and gives up rather than interleave.
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return false;
-    if (::lseek(file.get(), 0, SEEK_END) < 0) return false;
     const bool written = WriteAll(file.get(), bytes);
     return file.Close() && written;
 }

@@ -36,4 +36,9 @@ std::string SystemModulePath() {
     return Absolute(map->l_name);
 }
 
+std::string SystemModuleFileName() {
+    const std::string path = SystemModulePath();
+    return path.substr(path.find_last_of('/') + 1);
+}
+
 }  // namespace pt::platform

@@ -1,5 +1,6 @@
-// Files through the wide API with the log's sharing: a file being appended to can be read by
-// others, and a second writer is refused rather than allowed to interleave.
+// Files through the wide API with the log's sharing: a file being appended to stays open to
+// other readers and writers. Each append is one write to a handle opened for appending only,
+// which the system places at the end as a whole, so lines of several writers never interleave.
 #include "src/platform/files.h"
 
 #include <windows.h>
@@ -51,6 +52,21 @@ bool IsRoot(const std::string& folder) {
     return false;
 }
 
+// A writer that shares nothing holds the file only for a moment; this long is waited for it.
+constexpr int kSharingRetries = 20;
+constexpr DWORD kSharingRetryPauseMs = 10;
+
+HANDLE OpenForAppending(const std::wstring& path) {
+    for (int attempt = 0;; ++attempt) {
+        HANDLE file = ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION ||
+            attempt == kSharingRetries)
+            return file;
+        ::Sleep(kSharingRetryPauseMs);
+    }
+}
+
 bool WriteAll(HANDLE file, std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = bytes.size() > 0x10000000u ? 0x10000000u : DWORD(bytes.size());
@@ -87,8 +103,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 
 bool AppendToFile(const std::string& path, std::string_view bytes) {
     if (path.empty()) return false;
-    FileHandle file(::CreateFileW(win32::ToApiPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(OpenForAppending(win32::ToApiPath(path)));
     if (!file.valid()) return false;
     const bool written = WriteAll(file.get(), bytes);
     return file.Close() && written;

@@ -13,6 +13,7 @@ constexpr std::size_t kShortPathLimit = MAX_PATH - 12;
 
 }  // namespace
 
+
 std::wstring ToWide(std::string_view text) {
     if (text.empty() || text.size() > INT_MAX) return std::wstring();
     const int length = int(text.size());
@@ -23,13 +24,39 @@ std::wstring ToWide(std::string_view text) {
     return wide;
 }
 
-std::string FromWide(std::wstring_view text) {
+namespace {
+
+// Without WC_NO_BEST_FIT_CHARS the system writes a look-alike for a character the code page
+// lacks and does not count it as a default character.
+std::string Narrow(std::wstring_view text, bool* usedDefault) {
     if (text.empty() || text.size() > INT_MAX) return std::string();
     const int length = int(text.size());
-    const int needed = ::WideCharToMultiByte(kCodePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0) return std::string();
+    BOOL defaulted = FALSE;
+    const int needed =
+        ::WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, text.data(), length, nullptr, 0, nullptr, &defaulted);
+    if (needed <= 0) {
+        *usedDefault = true;
+        return std::string();
+    }
     std::string narrow(std::size_t(needed), '\0');
-    ::WideCharToMultiByte(kCodePage, 0, text.data(), length, narrow.data(), needed, nullptr, nullptr);
+    ::WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, text.data(), length, narrow.data(), needed, nullptr,
+                          &defaulted);
+    *usedDefault = defaulted != FALSE;
+    return narrow;
+}
+
+}  // namespace
+
+std::string FromWide(std::wstring_view text) {
+    bool usedDefault = false;
+    return Narrow(text, &usedDefault);
+}
+
+std::optional<std::string> ExactFromWide(std::wstring_view text) {
+    bool usedDefault = false;
+    std::string narrow = Narrow(text, &usedDefault);
+    // The way back must give the same characters: the flag alone leaves it to the system's tables.
+    if (usedDefault || ToWide(narrow) != text) return std::nullopt;
     return narrow;
 }
 

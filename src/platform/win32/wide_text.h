@@ -3,14 +3,19 @@
 // folder name means the same folder on every call.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace pt::platform::win32 {
 
 std::wstring ToWide(std::string_view text);
-// Characters with no Windows-1251 form become '?'.
+// Characters with no Windows-1251 form become '?', never a look-alike: a text to show.
 std::string FromWide(std::wstring_view text);
+// The text in Windows-1251 only when every character has its own form there; nothing
+// otherwise. A path or a name must be said exactly: a look-alike ("e" for "é", "/" for a
+// full-width solidus, ".." for two full-width full stops) names another file.
+std::optional<std::string> ExactFromWide(std::wstring_view text);
 
 // "C:\..." or "\\server\...", either slash: a path that means the same place whatever the
 // current folder is.

@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
-namespace pt::service {
+namespace pt::base {
 
-// True when the text holds a character that EscapeHtmlText replaces (& < > ").
+// True when the text holds a character that EscapeHtmlText replaces (& < > " ').
 bool NeedsHtmlEscape(std::string_view text);
 
-// & < > " as &amp; &lt; &gt; &quot;; every other byte (Windows-1251 included) as it is.
+// & < > " ' as &amp; &lt; &gt; &quot; &#39; (a value may stand in an attribute quoted either
+// way); every other byte (Windows-1251 included) as it is.
 std::string EscapeHtmlText(std::string_view text);
 
-}  // namespace pt::service
+}  // namespace pt::base

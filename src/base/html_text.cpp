@@ -1,6 +1,6 @@
-#include "src/service/html_text.h"
+#include "src/base/html_text.h"
 
-namespace pt::service {
+namespace pt::base {
 
 namespace {
 
@@ -10,13 +10,14 @@ std::string_view EntityOf(char c) {
         case '<': return "&lt;";
         case '>': return "&gt;";
         case '"': return "&quot;";
+        case '\'': return "&#39;";
         default: return {};
     }
 }
 
 }  // namespace
 
-bool NeedsHtmlEscape(std::string_view text) { return text.find_first_of("&<>\"") != std::string_view::npos; }
+bool NeedsHtmlEscape(std::string_view text) { return text.find_first_of("&<>\"'") != std::string_view::npos; }
 
 std::string EscapeHtmlText(std::string_view text) {
     std::string out;
@@ -32,4 +33,4 @@ std::string EscapeHtmlText(std::string_view text) {
     return out;
 }
 
-}  // namespace pt::service
+}  // namespace pt::base
