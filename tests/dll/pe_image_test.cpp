@@ -15,9 +15,15 @@
 #include <vector>
 
 #include "tests/dll/dll_test_support.h"
+#include "tests/dll/oldest_windows.h"
 
 namespace pt::dll_testing {
 namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
 
 // A PE image in a file, read through bounds-checked copies of its headers.
 class PeFile {
@@ -80,6 +86,37 @@ public:
         return names;
     }
 
+    // Every imported function as "library!name" (the library's name in lower case), or
+    // "library!#ordinal" for one imported by its number.
+    std::optional<std::vector<std::string>> ImportedFunctions() const {
+        std::vector<std::string> functions;
+        if (imports_.VirtualAddress == 0) return functions;
+        for (DWORD at = imports_.VirtualAddress;; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+            IMAGE_IMPORT_DESCRIPTOR descriptor;
+            if (!ReadAt(at, descriptor)) return std::nullopt;
+            if (descriptor.Name == 0) break;
+            const std::optional<std::string> library = TextAt(descriptor.Name);
+            if (!library) return std::nullopt;
+            const DWORD thunks = descriptor.OriginalFirstThunk ? descriptor.OriginalFirstThunk : descriptor.FirstThunk;
+            for (DWORD thunk_at = thunks;; thunk_at += sizeof(IMAGE_THUNK_DATA32)) {
+                IMAGE_THUNK_DATA32 thunk;
+                if (!ReadAt(thunk_at, thunk)) return std::nullopt;
+                if (thunk.u1.AddressOfData == 0) break;
+                std::string name;
+                if (IMAGE_SNAP_BY_ORDINAL32(thunk.u1.Ordinal)) {
+                    name = "#" + std::to_string(IMAGE_ORDINAL32(thunk.u1.Ordinal));
+                } else {
+                    // The hint (two bytes) comes before the name.
+                    const std::optional<std::string> text = TextAt(thunk.u1.AddressOfData + 2);
+                    if (!text) return std::nullopt;
+                    name = *text;
+                }
+                functions.push_back(Lower(*library) + "!" + name);
+            }
+        }
+        return functions;
+    }
+
 private:
     template <typename T>
     bool Read(std::size_t offset, T& value) const {
@@ -114,11 +151,6 @@ private:
     IMAGE_DATA_DIRECTORY exports_{};
     IMAGE_DATA_DIRECTORY imports_{};
 };
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
 
 class DllImage : public ::testing::Test {
 protected:
@@ -159,6 +191,19 @@ TEST_F(DllImage, ImportsOnlyFromWindowsOwnLibraries) {
         const bool crt_api_set = lower.rfind("api-ms-win-crt-", 0) == 0;
         EXPECT_TRUE(kSystem.count(lower) != 0 || crt_api_set) << name << " would have to be shipped with the module";
     }
+}
+
+// The oldest Windows the module runs on is the one the README names: every function it
+// imports must be there. A function of a later Windows would stop the module from loading on
+// it at all; such a one is looked up at run time instead, with a fallback.
+TEST_F(DllImage, ImportsOnlyFunctionsTheOldestWindowsHas) {
+    const auto imports = image_->ImportedFunctions();
+    ASSERT_TRUE(imports) << "import table out of the file";
+    EXPECT_FALSE(imports->empty());
+    for (const std::string& function : *imports)
+        EXPECT_TRUE(kOldestWindowsFunctions.count(function) != 0)
+            << function << " is not known to be in " << kOldestWindows
+            << " (tests/dll/oldest_windows.h lists what is, from the Windows API reference)";
 }
 
 }  // namespace
