@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,7 +54,9 @@ protected:
     void SetUp() override {
         if (const char* path = std::getenv("PATH")) saved_path_ = path;
         saved_folder_ = fs::current_path();
-        root_ = fs::temp_directory_path() / ("pt_program_run_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        // Tests run in processes side by side, where one fixture's address can repeat.
+        root_ = fs::temp_directory_path() / ("pt_program_run_" + std::to_string(std::random_device{}()) + "_" +
+                                             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         fs::remove_all(root_);
         fs::create_directories(root_ / "empty");
         fs::create_directories(root_ / "tools");
