@@ -220,16 +220,9 @@ TEST_F(DllDelphiHost, AHostThatRaisesAtAnyRequestOfAnOrderLeavesAUsableModule) {
     const int requests = delphi_.requests;
     ASSERT_GT(requests, 20);
     const LogWatch log(OwnFolder());
-    // The host's own exception at every request; a fault's code, caught by the same frame, at
-    // every third (each run shows the form, which is slow under emulation).
-    struct Raising {
-        DWORD code;
-        int every;
-    };
     int runs = 0;
-    for (const Raising raising : {Raising{kDelphiException, 1}, Raising{DWORD(EXCEPTION_ACCESS_VIOLATION), 3}}) {
-        const DWORD raise_code = raising.code;
-        for (int at = 0; at < requests; at += raising.every) {
+    for (const DWORD raise_code : {kDelphiException, DWORD(EXCEPTION_ACCESS_VIOLATION)}) {
+        for (int at = 0; at < requests; ++at) {
             SCOPED_TRACE("raising " + Hex(raise_code) + " at request " + std::to_string(at));
             delphi_.requests = 0;
             delphi_.raise_at = at;
@@ -255,9 +248,8 @@ TEST_F(DllDelphiHost, AHostThatRaisesAtAnyRequestOfAnOrderLeavesAUsableModule) {
     for (std::size_t at = added.find("structured exception 0x"); at != std::string::npos;
          at = added.find("structured exception 0x", at + 1))
         ++lines;
-    const int expected_runs = requests + (requests + 2) / 3;
-    EXPECT_EQ(runs, expected_runs);
-    EXPECT_EQ(lines, std::size_t(expected_runs));
+    EXPECT_EQ(lines, std::size_t(2 * requests));
+    EXPECT_EQ(runs, 2 * requests);
     EXPECT_TRUE(delphi_.broken.empty()) << delphi_.broken.size() << " places, the first: " << delphi_.broken.front();
 }
 
