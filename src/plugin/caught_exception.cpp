@@ -6,7 +6,6 @@
 #include <memory>
 #include <typeinfo>
 
-#include "src/platform/structured_exception_guard.h"
 #include "src/support/log.h"
 
 #if __has_include(<cxxabi.h>)
@@ -65,27 +64,6 @@ void LogCaughtException(std::string_view boundary, std::int32_t code) noexcept {
         char named[16];
         std::snprintf(named, sizeof named, " 0x%08X", unsigned(code));
         LogCaughtException(std::string(boundary) + named);
-    } catch (...) {
-    }
-}
-
-void LogStructuredException(std::string_view boundary, std::uint32_t exception) noexcept {
-    try {
-        const char* kind = exception == platform::kDelphiException   ? " (Delphi exception)"
-                           : exception == platform::kAccessViolation ? " (access violation)"
-                                                                      : "";
-        char line[64];
-        std::snprintf(line, sizeof line, ": structured exception 0x%08X%s", unsigned(exception), kind);
-        support::Log(std::string(boundary) + line);
-    } catch (...) {
-    }
-}
-
-void LogStructuredException(std::string_view boundary, std::int32_t code, std::uint32_t exception) noexcept {
-    try {
-        char named[16];
-        std::snprintf(named, sizeof named, " 0x%08X", unsigned(code));
-        LogStructuredException(std::string(boundary) + named, exception);
     } catch (...) {
     }
 }

@@ -20,9 +20,5 @@ void LogCaughtException(std::string_view boundary) noexcept;
 // The same for a boundary that serves a message or request code, named after it
 // ("<boundary> 0x00030025").
 void LogCaughtException(std::string_view boundary, std::int32_t code) noexcept;
-// The line for a structured exception a boundary stopped (structured_exception_guard.h):
-// "<boundary> 0x00030025: structured exception 0x0EEDFADE (Delphi exception)".
-void LogStructuredException(std::string_view boundary, std::uint32_t exception) noexcept;
-void LogStructuredException(std::string_view boundary, std::int32_t code, std::uint32_t exception) noexcept;
 
 }  // namespace pt::plugin

@@ -29,13 +29,6 @@ void tOperationScope::Hold(tInternalClass* object) {
     Manager->Retain(object);
 }
 
-void tOperationScope::Abandon(tOperationScope* outer) noexcept {
-    tObjectManager* manager = GetObjectManager();
-    if (!manager) return;
-    manager->Innermost = outer;
-    if (!outer && manager->EndClosing()) FinishFinalize();
-}
-
 bool CurrentOperationGone() {
     const tObjectManager* manager = GetObjectManager();
     const tOperationScope* scope = manager ? manager->CurrentScope() : nullptr;

@@ -51,12 +51,6 @@ public:
     tInternalClass* Subject() const { return SubjectObject; }
     tOperationScope* Outer() const { return OuterScope; }
 
-    // The operations above `outer` whose frames a structured exception unwound without
-    // ending them: they are forgotten, and what they held stays held for good (a leak
-    // rather than a free under an object someone may still point at). Ends a closing
-    // manager's shut-down when nothing is left on the stack.
-    static void Abandon(tOperationScope* outer) noexcept;
-
 private:
     tObjectManager* Manager;
     tOperationScope* OuterScope = nullptr;

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "src/platform/fp_boundary.h"
-#include "src/platform/structured_exception_guard.h"
 #include "src/plugin/blank_class.h"
 #include "src/plugin/caught_exception.h"
 #include "src/plugin/message_record.h"
@@ -52,17 +50,6 @@ std::int32_t RequestPaymentType() {
     return PluginDescriptor.BlankClass->GetPaymentTypeId();
 }
 
-// The host's turn: its own floating-point environment in force while it runs, and a
-// structured exception it raises (a Delphi exception, an access violation in its code)
-// stopped here, its code the answer (0: the host returned `answer`). A C++ exception of a
-// host linked in with us passes on.
-std::uint32_t CallHost(pt_host_callback callback, std::int32_t payment_type, pt_handle handle, std::int32_t code,
-                       void* record, std::int32_t* result_code, bool& answer) {
-    platform::HostFpTurn host_fp;
-    auto call = [&] { answer = callback(payment_type, handle, code, record, result_code) != 0; };
-    return platform::CallGuarded(call);
-}
-
 }  // namespace
 
 bool IsAboutABlank(std::int32_t code) {
@@ -87,13 +74,7 @@ bool SendRequest(pt_handle handle, std::int32_t code, void* record, std::int32_t
     }
     try {
         tRequestMark mark(handle);
-        bool answer = false;
-        if (const std::uint32_t raised = CallHost(callback, RequestPaymentType(), handle, code, record, result_code, answer)) {
-            LogStructuredException("host request", code, raised);
-            SetResult(result_code, RC_ERROR);
-            return false;
-        }
-        return answer;
+        return callback(RequestPaymentType(), handle, code, record, result_code) != 0;
     } catch (...) {
         LogCaughtException("host request", code);
         SetResult(result_code, RC_ERROR);

@@ -6,10 +6,6 @@
 
 #include <string>
 
-#include <cstdio>
-
-#include "src/platform/fp_boundary.h"
-#include "src/platform/structured_exception_guard.h"
 #include "src/platform/win32/wide_text.h"
 #include "src/ui/application.h"
 #include "src/ui/button.h"
@@ -23,7 +19,6 @@
 #include "src/ui/win32/native_window.h"
 #include "src/ui/win32/rich_edit_view.h"
 #include "src/ui/win32/window_painter.h"
-#include "src/support/log.h"
 
 namespace pt::ui::win32 {
 namespace {
@@ -102,21 +97,8 @@ struct WindowProcedureAccess {
     }
 };
 
-// The system calls it from the host's message loop as well as from ours: an entry from the
-// host like an export, with the host's floating-point environment kept and a structured
-// exception of ours kept in (logged; the message answers 0).
 LRESULT CALLBACK WindowProcedure(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    platform::FpBoundary fp;
-    LRESULT result = 0;
-    auto dispatch = [&] { result = WindowProcedureAccess::Dispatch(window, msg, wParam, lParam); };
-    if (const std::uint32_t raised = platform::CallGuarded(dispatch)) {
-        char line[80];
-        std::snprintf(line, sizeof line, "window procedure 0x%04X: structured exception 0x%08X", unsigned(msg),
-                      unsigned(raised));
-        support::Log(line);
-        return 0;
-    }
-    return result;
+    return WindowProcedureAccess::Dispatch(window, msg, wParam, lParam);
 }
 
 bool Win32Backend::Route(NativeWindow& native, unsigned msg, std::uintptr_t wParam, std::intptr_t lParam,
