@@ -34,9 +34,11 @@ function(run_scenario kind flag)
   string(REPLACE "\r\n" "\n" trace "${trace}")
   # Wine's own helper processes share the run's output, and under the emulator one of them
   # now and then dies saying so (the emulator's signal report, or the C library's "*** stack
-  # smashing detected ***: terminated"), while the run goes on and succeeds: not what the host saw.
+  # smashing detected ***: terminated", a "wine client error"), while the run goes on and
+  # succeeds: not what the host saw.
   string(REGEX REPLACE "qemu: uncaught target signal [^\n]*\n" "" trace "${trace}")
   string(REGEX REPLACE "\\*\\*\\* [a-z ]+ \\*\\*\\*: terminated\n" "" trace "${trace}")
+  string(REGEX REPLACE "wine client error:[^\n]*\n" "" trace "${trace}")
   file(WRITE "${OUT_HERE}/${kind}.trace" "${trace}")
   if(EXISTS "${OUT_HERE}/snapshots")
     file(RENAME "${OUT_HERE}/snapshots" "${OUT_HERE}/${kind}")
